@@ -33,6 +33,7 @@ ListSS::ListSS(int rows, bool multipleSelections, bool useStdList, QWidget *pare
     : QWidget(parent), rows(rows), multipleSelections(multipleSelections), useStdList(useStdList),
       ftList(defaultFont()), nbItemsByLen(initialMaxItemLen + 1, 0)
 {
+    fontHeight = QFontMetrics(ftList).height();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     vsb = new QScrollBar(Qt::Vertical, this);
@@ -66,6 +67,9 @@ void ListSS::setFont(const QFont &font)
             std::fflush(stdout);
             ftList = defaultFont();
         }
+        fontHeight = QFontMetrics(ftList).height();
+        if (reshapeCalled)
+            layoutLocked(layout.in.width, layout.in.height); // rows follow the font in force
     }
     refresh(Change{true});
 }
@@ -384,7 +388,7 @@ void ListSS::makeVisible(int index)
 int ListSS::getItemHeight() const
 {
     std::lock_guard lock(monitor);
-    return QFontMetrics(ftList).height();
+    return fontHeight;
 }
 
 int ListSS::getLargestLen() const
