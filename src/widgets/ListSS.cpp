@@ -296,9 +296,9 @@ void ListSS::prependToAll(int n)
             item.prepend(pad);
         // Every length grows by n: shift the counts rather than recount the items.
         if (largestLen >= 0) {
-            std::vector<int> shifted(size_t(largestLen + n) + 1 + extraArrayEntries, 0);
+            std::vector<int> shifted(size_t(largestLen) + size_t(n) + 1 + extraArrayEntries, 0);
             for (int l = 0; l <= largestLen; ++l)
-                shifted[size_t(l + n)] = nbItemsByLen[size_t(l)];
+                shifted[size_t(l) + size_t(n)] = nbItemsByLen[size_t(l)];
             nbItemsByLen.swap(shifted);
             largestLen += n;
         }
