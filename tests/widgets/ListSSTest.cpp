@@ -447,3 +447,26 @@ TEST_F(ListSSTest, PaintsSelectedRowNavyInsideABlackBorder)
     EXPECT_GT(inkIn(1, QColor(0, 0, 128)), 0);
     EXPECT_EQ(inkIn(4, QColor(255, 255, 200)), 0);
 }
+
+TEST_F(ListSSTest, PaintsItemsFromTheFirstColumnShown)
+{
+    const int cols = list->currentView().nbColsShown;
+    const QString tail = QStringLiteral("0123456789").repeated(cols / 10 + 2);
+    list->addItem(QStringLiteral("abc") + tail);
+    list->horizontalBar()->setValue(3);
+    ASSERT_EQ(list->getFirstColShown(), 3);
+
+    ListSS plain(0, false, false, &container);
+    plain.reshape(10, 10, 300, 2 + 6 * ih + ih / 2);
+    plain.addItem(tail + QStringLiteral("abc"));
+    ASSERT_EQ(plain.getFirstColShown(), 0);
+
+    QImage a(list->size(), QImage::Format_RGB32), b(plain.size(), QImage::Format_RGB32);
+    list->render(&a);
+    plain.render(&b);
+    const QRect row0(1, 1, list->width() / 2, ih);
+    EXPECT_EQ(a.copy(row0), b.copy(row0));
+    list->horizontalBar()->setValue(0);
+    list->render(&a);
+    EXPECT_NE(a.copy(row0), b.copy(row0));
+}
