@@ -553,7 +553,20 @@ void ListSS::hsbMoved(int value)
     update();
 }
 
+void ListSS::fillInBands(QPainter &p, const QRect &r, const QColor &c)
+{
+    constexpr int band = 64;
+    for (int y = r.top(); y <= r.bottom(); y += band)
+        p.fillRect(QRect(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y)), c);
+}
+
 void ListSS::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintList(p);
+}
+
+void ListSS::paintList(QPainter &p)
 {
     // The visible rows are copied under the lock (texts are shared, not duplicated) and painted after.
     struct Row
@@ -585,27 +598,56 @@ void ListSS::paintEvent(QPaintEvent *)
         }
     }
 
-    QPainter p(this);
-    p.fillRect(rect(), bg);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, width() - 1, height() - 1);
     const int nbRows = int(shown.size());
-    if (nbRows == 0)
+    int rowsBottom = 1; // below the last row that holds an item
+    for (int r = 0; r < nbRows && !shown[r].text.isNull(); ++r)
+        rowsBottom = v.rowRect(r, itemHeight).bottom() + 1;
+    // The background is filled only where no row is drawn. The raster engine hands a fill of more than
+    // about a hundred lines to a thread pool, which costs more than the fill: tall areas go in bands.
+    fillInBands(p, QRect(1, rowsBottom, width() - 2, height() - 1 - rowsBottom), bg);
+    fillInBands(p, QRect(1 + v.listItemWidth, 1, width() - 2 - v.listItemWidth, rowsBottom - 1), bg);
+    fillInBands(p, QRect(0, 0, width(), 1), Qt::black);
+    fillInBands(p, QRect(0, height() - 1, width(), 1), Qt::black);
+    fillInBands(p, QRect(0, 0, 1, height()), Qt::black);
+    fillInBands(p, QRect(width() - 1, 0, 1, height()), Qt::black);
+    if (nbRows == 0 || v.listItemWidth <= 0 || itemHeight <= 0)
         return;
     const QRect area(1, 1, v.listItemWidth, (nbRows - 1) * itemHeight + v.rows.lastItemHeight);
     p.setClipRect(area);
-    p.setFont(font);
-    for (int r = 0; r < nbRows; ++r) {
-        const QRect row = v.rowRect(r, itemHeight);
-        if (shown[r].selected)
-            p.fillRect(row, selectedBg);
-        if (firstCol >= shown[r].text.size())
-            continue;
-        p.setPen(shown[r].selected ? selectedFg : fg);
-        // One column more than fit, so that a partial last character is drawn too.
-        p.drawText(QPoint(row.x() + txtLeftIndent, row.y() + baseLine),
-                   shown[r].text.mid(firstCol, v.nbColsShown + 1));
+
+    // Drawing glyphs dominates the cost of a repaint, so rows are drawn once into images kept for as
+    // long as they stay on screen: a repaint, or a scroll by a few rows, mostly copies images.
+    const RowLook look{font, bg, fg, v.listItemWidth, itemHeight, baseLine, p.device()->devicePixelRatioF()};
+    if (!(look == rowLook)) {
+        rowCache.clear();
+        rowLook = look;
     }
+    QHash<QString, QImage> used;
+    used.reserve(nbRows);
+    for (int r = 0; r < nbRows; ++r) {
+        const Row &row = shown[r];
+        if (row.text.isNull())
+            continue; // past the last item: the background is already there
+        // One column more than fit, so that a partial last character is drawn too.
+        QString key = firstCol < row.text.size() ? row.text.mid(firstCol, v.nbColsShown + 1) : QString();
+        key.append(QChar(row.selected ? u'\x01' : u'\x00'));
+        QImage img = used.value(key);
+        if (img.isNull())
+            img = rowCache.value(key);
+        if (img.isNull()) {
+
+            img = QImage(QSize(look.width, look.height) * look.dpr, QImage::Format_RGB32);
+            img.setDevicePixelRatio(look.dpr);
+            img.fill(row.selected ? selectedBg : bg);
+            QPainter ip(&img);
+            ip.setFont(font);
+            ip.setPen(row.selected ? selectedFg : fg);
+            ip.drawText(QPoint(txtLeftIndent, baseLine), key.left(key.size() - 1));
+        }
+        used.insert(key, img);
+        p.drawImage(v.rowRect(r, itemHeight).topLeft(), img);
+    }
+    rowCache.swap(used);
 }
 
 void ListSS::mousePressEvent(QMouseEvent *e)

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+class QPainter;
 class QScrollBar;
 
 // The console's own single-selection text list: it paints its rows itself in a fixed-width font and
@@ -84,6 +87,9 @@ public:
 
     static QFont defaultFont();
 
+    // Paints the list (not its bars) with p, as for a repaint; GUI thread only.
+    void paintList(QPainter &p);
+
 signals:
     void listEvent(QWidget *list, int id, int itemNo);
 
@@ -114,6 +120,7 @@ private:
     // Brings the bars and the screen up to date: at once on the GUI thread, else through a queued call.
     void refresh(const Change &c);
     void syncBars();
+    static void fillInBands(QPainter &p, const QRect &r, const QColor &c);
     void vsbMoved(int value);
     void hsbMoved(int value);
 
@@ -144,4 +151,15 @@ private:
     QScrollBar *vsb = nullptr;
     QScrollBar *hsb = nullptr;
     std::atomic<bool> refreshQueued{false};
+    // Rows already drawn, by what they show, for the rows on screen; valid while the look is the same.
+    struct RowLook
+    {
+        QFont font;
+        QColor bg, fg;
+        int width = 0, height = 0, baseLine = 0;
+        qreal dpr = 1;
+        bool operator==(const RowLook &) const = default;
+    };
+    RowLook rowLook;
+    QHash<QString, QImage> rowCache;
 };
