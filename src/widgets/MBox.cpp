@@ -1,5 +1,7 @@
 #include "MBox.h"
 
+#include "Utils.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,9 +139,7 @@ QFont MBox::defaultFont()
 
 QString MBox::shortenLotNumbers(const QString &text)
 {
-    // Call site of the lot-number shortening of the common helpers (Utils::shrinkLotNoInString), which
-    // this box applies to its title, default input and message once that helper is merged in.
-    return text;
+    return text.isNull() ? text : Utils::shrinkLotNoInString(text);
 }
 
 void MBox::announce() const
