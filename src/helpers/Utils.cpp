@@ -695,7 +695,7 @@ QString Utils::shrinkLotNo(const QString &s)
 {
     if (s.isNull())
         return QString();
-    const QString t = trim(s);
+    QString t = trim(s);
     const qsizetype i = t.indexOf(QStringLiteral("[["));
     const qsizetype j = t.indexOf(QStringLiteral("]]"));
     if (!(i > 0 && j > 0 && j - i == 5))

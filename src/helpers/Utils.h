@@ -57,7 +57,7 @@ public:
             return 0;
         constexpr double lo = double(std::numeric_limits<T>::min());
         // max()+1 is a power of two and exact; max() itself may not be.
-        constexpr double hiExclusive = (double(std::numeric_limits<T>::max() / 2 + 1)) * 2.0;
+        constexpr double hiExclusive = double(T(1) << (std::numeric_limits<T>::digits - 1)) * 2.0;
         if (x <= lo)
             return std::numeric_limits<T>::min();
         if (x >= hiExclusive)
