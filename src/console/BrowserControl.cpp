@@ -1,0 +1,98 @@
+#include "BrowserControl.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QSysInfo>
+#include <cstdio>
+
+namespace {
+
+QMutex pathMutex;
+QString winPath;
+
+void out(const QString &line)
+{
+    const QByteArray b = line.toUtf8() + '\n';
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+QString BrowserControl::getWIN_PATH()
+{
+    QMutexLocker lock(&pathMutex);
+    return winPath;
+}
+
+void BrowserControl::setWIN_PATH(const QString &path)
+{
+    QMutexLocker lock(&pathMutex);
+    winPath = path;
+}
+
+bool BrowserControl::isWindowsPlatform()
+{
+    return QSysInfo::productType() == QLatin1String("windows") ||
+           QSysInfo::prettyProductName().startsWith(WIN_ID);
+}
+
+QString BrowserControl::windowsCommandLine(const QString &address)
+{
+    return getWIN_PATH() + QStringLiteral("  ") + address;
+}
+
+QString BrowserControl::windowsProgram()
+{
+    QString p = getWIN_PATH().trimmed();
+    if (p.size() >= 2 && p.startsWith(QLatin1Char('"')) && p.endsWith(QLatin1Char('"')))
+        p = p.mid(1, p.size() - 2);
+    return p;
+}
+
+QStringList BrowserControl::remoteArguments(const QString &address)
+{
+    return {QStringLiteral("-remote"), QStringLiteral("openURL(") + address + QLatin1Char(')')};
+}
+
+bool BrowserControl::startDetached(const QString &program, const QStringList &args, const QString &command)
+{
+    if (QProcess::startDetached(program, args))
+        return true;
+    out(QStringLiteral("Could not invoke browser, command=") + command);
+    out(QStringLiteral("Caught: cannot start ") + program);
+    return false;
+}
+
+void BrowserControl::displayURL(const QString &address)
+{
+    if (isWindowsPlatform()) {
+        startDetached(windowsProgram(), {address}, windowsCommandLine(address));
+        return;
+    }
+    const QString command =
+        UNIX_PATH + QLatin1Char(' ') + UNIX_FLAG + QLatin1Char('(') + address + QLatin1Char(')');
+    QProcess remote;
+    remote.start(UNIX_PATH, remoteArguments(address));
+    if (!remote.waitForStarted(10000)) {
+        out(QStringLiteral("Could not invoke browser, command=") + command);
+        out(QStringLiteral("Caught: ") + remote.errorString());
+        return;
+    }
+    if (!remote.waitForFinished(30000)) {
+        out(QStringLiteral("Error bringing up browser, cmd='") + command + QLatin1Char('\''));
+        out(QStringLiteral("Caught: ") + remote.errorString());
+        remote.kill();
+        remote.waitForFinished(1000);
+        return;
+    }
+    if (remote.exitStatus() != QProcess::NormalExit || remote.exitCode() != 0)
+        startDetached(UNIX_PATH, {address}, UNIX_PATH + QLatin1Char(' ') + address);
+}
+
+int BrowserControl::sampleMain()
+{
+    displayURL(QStringLiteral("http://www.example.com/"));
+    return 0;
+}

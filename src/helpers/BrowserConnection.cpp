@@ -1,0 +1,5 @@
+#include "BrowserConnection.h"
+
+void BrowserConnection::writelnToBrowser(const QString &) {}
+
+void BrowserConnection::flushOutput() {}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// One logged-in auctioneer.
+class AuctioneerInfo
+{
+public:
+    QString auctioneername;
+    QString realName;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// One registered bidder, as the server holds it.
+class BidderData
+{
+public:
+    QString biddername;
+    QString password;
+    QString email;
+    QString phoneNumber;
+    QString firstName;
+    QString lastName;
+    QString companyName;
+    QString address;
+    QString city;
+    QString stateCode;
+    QString state;
+    QString countryCode;
+    QString country;
+    QString zip;
+    QString cardType;
+    QString nameOnCard;
+    QString cardNumber;
+    QString cardExpMonth;
+    QString cardExpYear;
+    QString comment;
+    QString question;
+    QString answer;
+    QString status = QStringLiteral("P");
+    QString totalPurchases = QStringLiteral("0.0");
+    QString creditLimit = QStringLiteral("0");
+    // Values being edited by the bidder-status dialog.
+    QString newCreditLimitTMP;
+    double newTotalPurchases = 0;
+    double newTotalPurchasesTMP = 0;
+    QString creditRequested = QStringLiteral("0");
+    QString paddleNumber;
+    QString IP;
+    qint64 uniqueID = 0;
+
+    // By upper-cased name.
+    int compareTo(const BidderData &other) const;
+
+    // The multi-line description of the bidder-info boxes; never holds the password.
+    QString buildBidderInfo() const;
+    QString buildBidderInfo(bool flag) const;
+};

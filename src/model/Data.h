@@ -1,0 +1,239 @@
+#pragma once
+
+#include "AuctioneerInfo.h"
+#include "BidderData.h"
+#include "Lot.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class FrameInput;
+class IncMap;
+class TimedAuctionSettings;
+
+// The console's single auction model. Every operation takes the one recursive lock, reads
+// included; callers that read several values or walk a list hold `mutex` around the whole
+// sequence (the dispatcher holds it across a whole message).
+class Data
+{
+public:
+    using LotPtr = std::shared_ptr<Lot>;
+    using BidderPtr = std::shared_ptr<BidderData>;
+    using GroupOrSetPtr = std::shared_ptr<QStringList>;
+    // Receives one progress text (status label or progress label).
+    using ProgressFn = std::function<void(const QString &)>;
+
+    Data(bool isAuctioneer, bool isApplicationAuctioneer, bool useOffers, bool isNumericBidder);
+    ~Data();
+    Data(const Data &) = delete;
+    Data &operator=(const Data &) = delete;
+
+    // The model lock; recursive so that a holder may call any operation.
+    mutable std::recursive_mutex mutex;
+    std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock(mutex); }
+
+    // Construction flags.
+    const bool isAuctioneer;
+    const bool isApplicationAuctioneer;
+    const bool useOffers;
+    const bool isNumericBidder;
+
+    // Delimiters.
+    static inline const QString DL = QStringLiteral("|");
+    static inline const QString DL2 = QStringLiteral(",");
+    static inline const QString DL3 = QStringLiteral("!");
+
+    // Value of currLotIdx while the model waits for an Auction State.
+    static constexpr int WAITING_FOR_STATE = -9;
+
+    // Lots, in sale order; the list is absent (hasLotList off) until the first Auction State.
+    bool hasLotList = false;
+    QList<LotPtr> vtLots;
+    QHash<QString, LotPtr> htLots; // upper-cased lot number
+    int currLotIdx = WAITING_FOR_STATE;
+    QString currLotLongDesc;
+    int largestLotWidth = 0;
+    bool atLeastOneLotHasNonZeroAsking = false;
+    qint64 lastBidTime = 0;
+
+    // Groups and sets: each member list holds the type, then the member lot numbers.
+    QList<GroupOrSetPtr> vtGroupOrSets;
+    QHash<QString, GroupOrSetPtr> htGroupOrSets; // upper-cased head lot number
+
+    // Bidders. The registered list is absent (hasRegBidderList off) until the first Auction State.
+    bool hasRegBidderList = false;
+    QList<BidderPtr> vtRegBidders;
+    QHash<QString, BidderPtr> htRegBidders; // upper-cased bidder name
+    QStringList vtBidders;                  // logged in, sorted by upper-cased name
+    bool hasBidders2 = false;               // vtBidders2 is absent until the participants tab freezes
+    QStringList vtBidders2;
+    QStringList vtOBBidders; // on behalf, sorted by upper-cased name
+    int nbBiddersAll = 0;
+    int guestCount = 0;
+    QString basePaddleNumberStr;
+    QString internetBidderAlias;
+    QString onSiteBidderAlias;
+
+    // Auctioneers and messages. The count the server announces in the Auction State; the
+    // operation nbRealAuctioneers() counts the list instead.
+    int nbRealAuctioneersFromState = 0;
+    QList<AuctioneerInfo> vtAuctioneers;
+    QStringList vtMess;
+    QString lastPlusMessageAdded;
+    QString bidderPermanentLine1;
+    QString bidderPermanentLine2;
+    QStringList vtBidderPermanentMessages;
+
+    // Auction header; opaqueItem5 and opaqueItem6 are stored and not interpreted.
+    QString catalogName;
+    QString estimationLabel;
+    QString opaqueItem5;
+    QString opaqueItem6;
+    QString auctionTitle;
+    QString auctionDateTime;
+
+    // Money.
+    QString currency = QStringLiteral("USD");
+    QList<double> vtCurrencyVal;
+    QStringList vtCurrencyName;
+    double exchangeRate = 0;
+    QString exchangeSymbol;
+
+    // Increments and timing. The increment table is the console's, given to readAuctionState.
+    std::shared_ptr<IncMap> incMap;
+    std::shared_ptr<TimedAuctionSettings> timedAuctionSettings;
+    qint64 timeLeft = 0;
+
+    // Sale flags.
+    bool isStopBids = false;
+    bool isNAO = false;
+    bool isFreezedList = false;
+    bool allowMultiBuyers = false;
+    bool autoPlayAudioVideo = false;
+    bool enableAudioVideoForApprovedBidderOnly = false;
+    QString liveAudioLinkNo = QStringLiteral("0");
+    QString liveVideoLinkNo = QStringLiteral("0");
+
+    // Logins.
+    int maxusr = 2147483647;
+    bool useMaxUsrFromCommandLine = true;
+    bool allowGuestLogin = true;
+    bool isApproveFuturePending = false;
+    bool isApproveFuturePendingIfCC = false;
+
+    // Remote bidder authentication.
+    bool remAuthEnabledIgnore = false;
+    bool remAuthEnabledRA = false;
+    QString remAuthServerHostRA;
+    int remAuthServerPortRA = 0;
+    QString remAuthPathRA;
+    QString remAuthUpdStatusPathRA;
+    QString remAuthUpdCreditLimitPathRA;
+    QString remAuthFetchFinalDataPathRA;
+    QString remAuthLocalFinalDataURLRA;
+    QString remAuthLocalFinalDataDirectoryRA;
+    QString remAuthSiteLoginNameRA;
+    QString remAuthSitePasswordRA;
+    bool debugRA = false;
+    // Written and read by other threads without the lock.
+    std::atomic<qint64> lastTimeMessShouldSwitchToRemAuthEnabledIgnore{0};
+
+    // Mail and sounds.
+    QString shouldEmail;
+    QString emailFrom;
+    QString emailRcpt;
+    QString smtp;
+    QString smtpPortStr;
+    QString soundLogin;
+    QString soundBid;
+    QString grInfoInHtml;
+
+    // Auction State bookkeeping.
+    int auctionStateLen = 0;
+    double busyTimeSvr = 0;
+
+    // ---- Lookups ----
+    bool inRange(int index) const;
+    LotPtr getLot(const QString &lotNo) const;
+    int getIndexForLot(const QString &lotNo) const;
+    LotPtr getCurrentLot() const;
+    bool isCurrentLot(const Lot &lot) const;
+    bool isCurrentLot(const QString &lotNo) const;
+    // -1: lot index out of range; -2: no such bid.
+    int getIndexInBidList(int lotIdx, const QString &bidderName, double amount) const;
+    QString getBidderFromBidList(int lotIdx, double amount) const;
+    bool inSameGroupOrSameLot(const Lot &lot1, const Lot &lot2) const;
+
+    // ---- Registered bidders ----
+    int addRegBidder(const QString &record);
+    int updateRegBidder(const QString &record);
+    QString changeBidderStatusBulk(const QString &text, QList<BidderPtr> &changed);
+    BidderPtr getBidderData(const QString &name) const;
+
+    // ---- Logged-in and on-behalf bidders ----
+    int addBidder(const QString &name);
+    int removeBidder(const QString &name);
+    void removeAllBidders();
+    int addBidderOB(const QString &name);
+    int removeBidderOB(const QString &name);
+    int getIndexForLoggedInBidder(const QString &name) const;
+    int getIndexForLoggedInBidder2(const QString &name) const;
+    void updateGuestCount(const QString &name, const QString &direction);
+    bool isInBehalfList(const QString &name) const;
+    bool isInternetBidder(const QString &name) const;
+    bool isOnSiteBuyer(const QString &name) const;
+
+    // ---- Messages ----
+    int addMess(const QString &text);
+    int delMess(const QString &text);
+    QString replaceMessages(const QString &text);
+    bool installBidderPermanentMessages(const QString &text);
+
+    // ---- Auctioneers ----
+    void updateAuctioneersList(const QString &text);
+    int nbRealAuctioneers() const;
+
+    // ---- Settings ----
+    QString parseSettingsString(const QString &text);
+    void setAutoPlayAudioVideo(const QString &text);
+    void setEnableAudioVideoForApprovedBidderOnly(const QString &text);
+    void setLiveAudioLinkNo(const QString &text);
+    void setLiveVideoLinkNo(const QString &text);
+
+    // ---- Current-lot information ----
+    QString getCurrentInfo(const QString &lotNo) const;
+    QString getCurrentInfo() const;
+
+    // ---- Auction State ----
+    // Reads a whole Auction State from input into the model; "" or the error text. The increment
+    // table given becomes incMap. status and progress receive the two labels' texts (may be empty
+    // functions). startMs is when the announcing message was taken. *streamError (when given) is
+    // set when the failure came from the input itself (end of data, broken line, bad bytes).
+    QString readAuctionState(FrameInput &input, std::shared_ptr<IncMap> incTable, const ProgressFn &status,
+                             const ProgressFn &progress, qint64 startMs, bool *streamError = nullptr);
+
+    // Puts a lot into the group-or-set table under its head, creating the member list (type
+    // first) when the head has none yet.
+    void addToGroupOrSetTable(const QString &headLotNo, const QString &type, const QString &lotNo);
+
+    // Parses a bidder record (27 "|"-separated fields, each trimmed); nullptr when fields are missing.
+    static BidderPtr parseBidderRecord(const QString &record);
+    // A bidder record with its secret fields (password, card number, security answer) masked, for the log.
+    static QString maskBidderRecord(const QString &record);
+
+private:
+    // Index of the registered bidder with this upper-cased name in vtRegBidders, or -1.
+    int regBidderListIndex(const QString &upperName) const;
+    static int sortedIndexOf(const QStringList &list, const QString &name, bool &found);
+    static bool isGuestStatus(const QString &status);
+    QString readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable, const ProgressFn &status,
+                          const ProgressFn &progress, qint64 startMs, bool &streamError);
+};

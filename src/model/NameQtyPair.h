@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// One bidder of a choice or quantity-choice sale: how much the bidder wants and whether the
+// auctioneer has ticked the bidder.
+class NameQtyPair
+{
+public:
+    NameQtyPair() = default;
+    NameQtyPair(QString name, double qty);
+
+    // Larger quantities sort first; quantities within the amount tolerance sort together.
+    int compareTo(const NameQtyPair &other) const;
+
+    QString name;
+    double qty = 0.0;
+    double qtyOri = -1.0;
+    bool selected = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// One offer of a lot: an absentee bid, possibly for another quantity or pricing basis than the
+// lot's. adjustedAmount puts it on the lot's basis (Lot::computeAdjustedAmount).
+class OneOffer
+{
+public:
+    OneOffer() = default;
+    OneOffer(QString lotNo, QString bidderName, double amount, double qtyOri, QString isPriceEachOri,
+             int seqNo, QString offerDateTime = {});
+
+    QString lotNo;
+    double amount = 0;
+    double qtyOri = 0;
+    double adjustedAmount = 0;
+    QString bidderName;
+    QString isPriceEachOri;
+    int qty = 0;
+    int seqNo = 0;
+    QString offerDateTime;
+
+    // Higher adjusted amount first; within the tolerance, lower sequence number first.
+    int compareTo(const OneOffer &other) const;
+};
