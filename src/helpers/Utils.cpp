@@ -1,9 +1,18 @@
 #include "Utils.h"
 
+#include "Tokenizer.h"
+#include "UTFFrame.h"
+
+#include <QByteArray>
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <curl/curl.h>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -616,4 +625,844 @@ QString Utils::numberText(double x)
         out += decimal(d.exp);
     }
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+// ---- lot numbers ------------------------------------------------------------------------------
+
+namespace {
+
+const QString kLotBrackets = QStringLiteral("[[000]]");
+
+QString decimalText(qint64 v)
+{
+    const std::string d = decimal(v);
+    return QString::fromLatin1(d.data(), qsizetype(d.size()));
+}
+
+// One line on the program's output, which the run log records.
+void printLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// Characters up to U+0020 count as white space, as for trim.
+bool hasWhiteSpace(const QString &s)
+{
+    for (const QChar c : s)
+        if (c.unicode() <= 0x20)
+            return true;
+    return false;
+}
+
+bool allDigits(const QString &s)
+{
+    for (const QChar c : s)
+        if (!Utils::isDigit(c))
+            return false;
+    return true;
+}
+
+// 1 to 12 decimal digits whose value is at most 2147483647.
+bool numericName(const QString &s)
+{
+    if (s.isEmpty() || s.size() > 12 || !allDigits(s))
+        return false;
+    qint64 v = 0;
+    for (const QChar c : s)
+        v = v * 10 + (c.unicode() - u'0');
+    return v <= 2147483647;
+}
+
+} // namespace
+
+QString Utils::expandLotNo(const QString &s)
+{
+    if (s.isNull())
+        return QString();
+    QString t = trim(s);
+    if (t.isEmpty())
+        return QString();
+    if (!isLetter(t.back()))
+        t += u'-';
+    if (t.size() < 11)
+        t.prepend(QString(11 - t.size(), u'0'));
+    return (t + kLotBrackets).toUpper();
+}
+
+QString Utils::shrinkLotNo(const QString &s)
+{
+    if (s.isNull())
+        return QString();
+    QString t = trim(s);
+    const qsizetype i = t.indexOf(QStringLiteral("[["));
+    const qsizetype j = t.indexOf(QStringLiteral("]]"));
+    if (!(i > 0 && j > 0 && j - i == 5))
+        return t;
+    QString head = t.left(i);
+    if (head.endsWith(u'-'))
+        head.chop(1);
+    head = trim(head);
+    qsizetype z = 0;
+    while (z < head.size() && head.at(z) == u'0')
+        ++z;
+    return head.mid(z).toUpper();
+}
+
+QString Utils::shrinkLotNoInString(const QString &s)
+{
+    if (s.isNull())
+        return s;
+    QString t = trim(s);
+    for (;;) {
+        const qsizetype i = t.indexOf(QStringLiteral("[["));
+        const qsizetype j = t.indexOf(QStringLiteral("]]"));
+        if (i < 0 || j < 0 || j - i != 5 || i < 11)
+            return t;
+        // Every pass replaces 18 characters by a shorter text, so the loop ends.
+        t.replace(i - 11, 18, shrinkLotNo(t.mid(i - 11, 18)));
+    }
+}
+
+bool Utils::validLotNo(const QString &s)
+{
+    if (s.isEmpty() || s.size() > 10 || s.front() == u'-' || s.back() == u'-')
+        return false;
+    for (const QChar c : s)
+        if (!isLetter(c) && !isDigit(c) && c != u'-' && c != u'.' && c != u'_')
+            return false;
+    return true;
+}
+
+QString Utils::getNumberPartOfLotNo(const QString &lotNo)
+{
+    const QString t = trim(lotNo);
+    return !t.isEmpty() && isLetter(t.back()) ? t.left(t.size() - 1) : t;
+}
+
+QString Utils::getLetterPartOfLotNo(const QString &lotNo)
+{
+    const QChar c = getLotNoLetter(lotNo);
+    return c.isNull() ? QString() : QString(c);
+}
+
+QChar Utils::getLotNoLetter(const QString &lotNo)
+{
+    const QString t = trim(lotNo);
+    return !t.isEmpty() && isLetter(t.back()) ? t.back() : QChar();
+}
+
+// ---- multi-image names ------------------------------------------------------------------------
+
+std::optional<Utils::MultiImageParts> Utils::getMultiImages4Parts(const QString &name)
+{
+    if (name.isNull() || name.size() < 7)
+        return std::nullopt;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 5 || dot == name.size() - 1)
+        return std::nullopt;
+    const QString beforeDot = name.left(dot);
+    const qsizetype dash2 = beforeDot.lastIndexOf(u'-');
+    if (dash2 < 3 || dash2 == beforeDot.size() - 1)
+        return std::nullopt;
+    const int n = getint(beforeDot.mid(dash2 + 1));
+    if (n < 2 || n > 99)
+        return std::nullopt;
+    const QString beforeDash = beforeDot.left(dash2);
+    const qsizetype dash1 = beforeDash.lastIndexOf(u'-');
+    if (dash1 < 1 || dash1 == beforeDash.size() - 1)
+        return std::nullopt;
+    const int i = getint(beforeDash.mid(dash1 + 1));
+    if (i < 1 || i > n)
+        return std::nullopt;
+    return MultiImageParts{beforeDash.left(dash1), i, n, name.mid(dot + 1)};
+}
+
+bool Utils::isMultiImagesFirstImage(const QString &name)
+{
+    const auto p = getMultiImages4Parts(name);
+    return p && p->i == 1;
+}
+
+bool Utils::isMultiImagesSameSet(const QString &a, const QString &b)
+{
+    const auto pa = getMultiImages4Parts(a);
+    const auto pb = getMultiImages4Parts(b);
+    return pa && pb && pa->base == pb->base && pa->extension == pb->extension && pa->n == pb->n;
+}
+
+int Utils::getMultiImagesNbImages(const QString &name)
+{
+    const auto p = getMultiImages4Parts(name);
+    if (p)
+        return p->n;
+    printLine(QStringLiteral("Utils.getMultiImagesNbImages: internal error, image name ") + name +
+              QStringLiteral(" is not a valid multi-images name, returning 0."));
+    return 0;
+}
+
+QStringList Utils::getMultiImagesImageList(const QString &name)
+{
+    QStringList out;
+    const auto p = getMultiImages4Parts(name);
+    if (!p)
+        return out;
+    const QString tail = u'-' + decimalText(p->n) + u'.' + p->extension;
+    for (int k = 1; k <= p->n; ++k)
+        out.append(p->base + u'-' + decimalText(k) + tail);
+    return out;
+}
+
+QString Utils::setMultiImagesImageNo(const QString &name, int k)
+{
+    const auto p = getMultiImages4Parts(name);
+    if (!p) {
+        printLine(QStringLiteral("Utils.setMultiImagesImageNo: internal error, image name ") + name +
+                  QStringLiteral(" is not a valid multi-images name, returning unchanged image name i.e. ") +
+                  name);
+        return name;
+    }
+    return p->base + u'-' + decimalText(k) + u'-' + decimalText(p->n) + u'.' + p->extension;
+}
+
+// ---- validators -------------------------------------------------------------------------------
+
+QString Utils::validInternetBidder(const QString &name)
+{
+    const bool ok = name.size() >= 2 && name.size() <= 12 && isLetter(name.front()) && !hasWhiteSpace(name) &&
+                    !name.contains(u'|') && !name.contains(u',');
+    if (ok)
+        return QString();
+    return QStringLiteral("\nUser name: ") + name +
+           QStringLiteral(
+               " is invalid.\nA name must be made of 2 to 12 characters. It must start with a letter and "
+               "must not contain white spaces or characters '|' and ','.");
+}
+
+QString Utils::validNumericInternetBidder(const QString &name)
+{
+    if (numericName(name))
+        return QString();
+    return QStringLiteral("\nUser name: ") + name +
+           QStringLiteral(" is invalid.\nA name must be made of between 1 to 12 digits (i.e. 0 to 9).");
+}
+
+QString Utils::validNumericOnSiteBuyerID(const QString &id)
+{
+    if (numericName(id))
+        return QString();
+    return QStringLiteral("\nInvalid On Site buyer number: ") + id +
+           QStringLiteral("\nIt must be made of between 1 to 12 digits (i.e. 0 to 9).");
+}
+
+QString Utils::validOnSiteBuyerID(const QString &id)
+{
+    const bool ok = !id.isEmpty() && id.size() <= 12 && isDigit(id.front()) && !hasWhiteSpace(id) &&
+                    !id.contains(u'|') && !id.contains(u',');
+    if (ok)
+        return QString();
+    return QStringLiteral("\nInvalid On Site buyer number: ") + id +
+           QStringLiteral(
+               "\nA buyer number must be made of 1 to 12 characters. It must start with a digit and must "
+               "not contain white spaces or characters '|' and ','.");
+}
+
+QString Utils::validPassword(const QString &p)
+{
+    if (p.size() >= 2 && p.size() <= 20 && !p.contains(u'|') && !p.contains(u','))
+        return QString();
+    return QStringLiteral(
+        "\nPassword is invalid.\nIt must be made of 2 to 20 characters. It must not contain the "
+        "characters '|' and ','.");
+}
+
+QString Utils::isValidBridgeAuctioneerName(const QString &name)
+{
+    const bool ok = name.size() == 7 && name.left(3).toUpper() == QStringLiteral("BA[") &&
+                    isDigit(name.at(3)) && isDigit(name.at(4)) && isDigit(name.at(5)) && name.at(6) == u']';
+    if (ok)
+        return QString();
+    return name + QStringLiteral(
+                      " is an invalid login name for a Bridge Auctioneer. The format is BA[xxx] where xxx "
+                      "must be a 3 digit number between 000 and 999 inclusively.");
+}
+
+bool Utils::validEmail(const QString &s)
+{
+    if (s.size() < 7 || hasWhiteSpace(s) || s.count(u'@') != 1)
+        return false;
+    const qsizetype at = s.indexOf(u'@');
+    if (at == 0 || s.size() - at - 1 < 5)
+        return false;
+    return s.lastIndexOf(u'.') > at + 1;
+}
+
+// ---- sorted lists -----------------------------------------------------------------------------
+
+int Utils::getIndexOfString(const QStringList &list, const QString &key, QString *found)
+{
+    qsizetype lo = 0;
+    qsizetype hi = list.size() - 1;
+    while (lo <= hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        const int c = key.compare(list.at(mid));
+        if (c == 0) {
+            if (found)
+                found->append(QStringLiteral("true"));
+            return int(mid);
+        }
+        if (c > 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    if (found)
+        found->append(QStringLiteral("false"));
+    return int(lo);
+}
+
+void Utils::sortVector(QStringList &list)
+{
+    std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+}
+
+// ---- text -------------------------------------------------------------------------------------
+
+QString Utils::padLeft(const QString &s, int n)
+{
+    return padLeftWithString(s, n, QStringLiteral(" "));
+}
+
+QString Utils::padLeftWithZeros(const QString &s, int n)
+{
+    return padLeftWithString(s, n, QStringLiteral("0"));
+}
+
+QString Utils::padRight(const QString &s, int n)
+{
+    if (n <= 0)
+        return QStringLiteral("");
+    return s.size() >= n ? s.left(n) : s + QString(n - s.size(), u' ');
+}
+
+QString Utils::padRightWithZeros(const QString &s, int n)
+{
+    if (n <= 0)
+        return QStringLiteral("");
+    return s.size() >= n ? s.left(n) : s + QString(n - s.size(), u'0');
+}
+
+QString Utils::padLeftWithString(const QString &s, int n, const QString &fill)
+{
+    if (n <= 0)
+        return QStringLiteral("");
+    if (s.size() >= n)
+        return s.left(n);
+    if (fill.isEmpty())
+        return s;
+    const qsizetype missing = n - s.size();
+    QString pad;
+    pad.reserve(missing + fill.size());
+    while (pad.size() < missing)
+        pad += fill;
+    return pad.left(missing) + s;
+}
+
+QString Utils::removeLeadingZeros(const QString &s)
+{
+    const QString t = trim(s);
+    qsizetype z = 0;
+    while (z < t.size() && t.at(z) == u'0')
+        ++z;
+    return t.mid(z);
+}
+
+QString Utils::replaceCharByString(QChar c, const QString &replacement, const QString &s)
+{
+    if (!s.contains(c))
+        return s;
+    QString out = s;
+    return out.replace(c, replacement);
+}
+
+QString Utils::replaceInString(const QString &s, const QString &find, const QString &replacement)
+{
+    if (find.isEmpty() || !s.contains(find))
+        return s;
+    QString out = s;
+    return out.replace(find, replacement);
+}
+
+std::optional<QString> Utils::getStringBetween(const QString &s, const QString &start, const QString &end)
+{
+    if (s.isEmpty() || start.isEmpty() || end.isEmpty())
+        return std::nullopt;
+    const qsizetype i = s.indexOf(start, 0, Qt::CaseInsensitive);
+    if (i < 0)
+        return std::nullopt;
+    const qsizetype p = i + start.size();
+    if (p >= s.size() - 1)
+        return std::nullopt;
+    const qsizetype j = s.indexOf(end, p, Qt::CaseInsensitive);
+    if (j < 0)
+        return std::nullopt;
+    return s.mid(p, j - p);
+}
+
+int Utils::countCharInString(const QString &s, QChar c)
+{
+    return int(s.count(c));
+}
+
+QString Utils::removeTrailingString(const QString &s, const QString &ending)
+{
+    if (ending.isEmpty() || !s.endsWith(ending))
+        return s;
+    return s.left(s.size() - ending.size());
+}
+
+QString Utils::removeDoubleQuotesAtBothEndsAndTrim(const QString &s)
+{
+    QString t = trim(s);
+    if (t.startsWith(u'"'))
+        t.remove(0, 1);
+    if (t.endsWith(u'"'))
+        t.chop(1);
+    return trim(t);
+}
+
+QString Utils::replaceNonLetterAndNonDigitBy(const QString &s, QChar c)
+{
+    QString out = s;
+    for (QChar &ch : out)
+        if (!isLetter(ch) && !isDigit(ch))
+            ch = c;
+    return out;
+}
+
+QString Utils::escapeString(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString Utils::replaceEscape(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == u'\\' && i + 1 < s.size()) {
+            const QChar n = s.at(i + 1);
+            if (n == u'\\' || n == u'n' || n == u'r') {
+                out += n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : QChar(u'\\');
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString Utils::replaceSpecialUnicodeQuotes(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out) {
+        switch (c.unicode()) {
+        case 0x2018:
+        case 0x2019:
+        case 0x201A:
+        case 0x201B:
+        case 0x2032:
+        case 0x00B4:
+        case 0x0060:
+            c = u'\'';
+            break;
+        case 0x201C:
+        case 0x201D:
+        case 0x201E:
+        case 0x201F:
+        case 0x2033:
+            c = u'"';
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+QString Utils::replaceSpecialByteQuotes(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out) {
+        switch (c.unicode()) {
+        case 0x91:
+        case 0x92:
+        case 0xB4:
+            c = u'\'';
+            break;
+        case 0x93:
+        case 0x94:
+            c = u'"';
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+QChar Utils::getHexDigit(int value)
+{
+    static const char16_t digits[] = u"0123456789ABCDEF";
+    return QChar(digits[value & 0xF]);
+}
+
+QString Utils::getHexString(QChar c)
+{
+    const char16_t u = c.unicode();
+    QString out(4, u'0');
+    for (int k = 0; k < 4; ++k)
+        out[k] = getHexDigit(u >> (12 - 4 * k));
+    return out;
+}
+
+QString Utils::getThreadPriorityName(int priority)
+{
+    switch (priority) {
+    case 1:
+        return QStringLiteral("MIN_PRIORITY");
+    case 5:
+        return QStringLiteral("NORM_PRIORITY");
+    case 10:
+        return QStringLiteral("MAX_PRIORITY");
+    default:
+        return QStringLiteral("UNKNOWN PRIORITY ") + decimalText(priority);
+    }
+}
+
+void Utils::sleepMillis(qint64 ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool Utils::webFileExists(const QString &url)
+{
+    const QByteArray u = url.toUtf8();
+    if (!(url.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+          url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)))
+        return false;
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        return false;
+    curl_easy_setopt(curl, CURLOPT_URL, u.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return rc == CURLE_OK;
+}
+
+// ---- protocol helpers -------------------------------------------------------------------------
+
+bool Utils::isConvertibleToUTF(const QString &s)
+{
+    // Three bytes per unit at most: a short text needs no counting.
+    if (s.size() <= UTFFrame::MAX_FRAME_BYTES / 3)
+        return true;
+    if (s.size() > UTFFrame::MAX_FRAME_BYTES)
+        return false;
+    return UTFFrame::encodedLength(s) <= UTFFrame::MAX_FRAME_BYTES;
+}
+
+bool Utils::parseBidderPermanentMessages(const QString &s, QString &line1, QString &line2,
+                                         QStringList &messages, const std::optional<QStringList> &oldMessages)
+{
+    if (s.isNull())
+        return oldMessages.has_value();
+    const QString t = trim(s);
+    if (t.isEmpty())
+        return oldMessages && !oldMessages->isEmpty() && !oldMessages->first().isEmpty();
+    Tokenizer tok(t, DL);
+    qsizetype field = 0;
+    qsizetype added = 0;
+    while (const auto token = tok.nextToken()) {
+        ++field;
+        if (field == 1)
+            line1 += *token;
+        else if (field == 2)
+            line2 += *token;
+        else {
+            messages.append(*token);
+            ++added;
+        }
+    }
+    if (!oldMessages || oldMessages->size() != added)
+        return true;
+    const qsizetype first = messages.size() - added;
+    for (qsizetype k = 0; k < added; ++k)
+        if (messages.at(first + k) != oldMessages->at(k))
+            return true;
+    return false;
+}
+
+QString Utils::parseMessageList(const QString &s, QStringList &messages)
+{
+    if (s.isNull())
+        return QString();
+    Tokenizer tok(s, DL);
+    QStringList read;
+    while (const auto token = tok.nextToken()) {
+        if (token->startsWith(dbPermanentBidderMessagesPrefix))
+            return QStringLiteral("You can't add a message that starts with ^^^");
+        read.append(*token);
+    }
+    messages.append(read);
+    return QString();
+}
+
+QStringList Utils::getBidderLoginMess(const QList<QString> &list)
+{
+    return QStringList(list);
+}
+
+// ---- login scrambler --------------------------------------------------------------------------
+//
+// Printable ASCII (95 characters) is permuted onto 90 printable characters that mean nothing to the
+// protocol plus five Latin-1 signs; those five signs map to five noncharacters, and the noncharacters
+// to the five characters the scrambled text must never hold. Everything else is left as it is, so
+// the whole mapping is a permutation of UTF-16 units and decrypt is its exact inverse.
+
+namespace {
+
+constexpr char16_t kForbidden[5] = {u' ', u'!', u'#', u',', u'|'};
+constexpr char16_t kLatinSigns[5] = {0x00A4, 0x00A6, 0x00A8, 0x00AF, 0x00B8};
+constexpr char16_t kNonCharacters[5] = {0xFDD0, 0xFDD1, 0xFDD2, 0xFDD3, 0xFDD4};
+constexpr int kPrintable = 95;
+constexpr int kMul = 37, kAdd = 11, kMulInverse = 18; // 37 * 18 = 1 (mod 95)
+
+struct ScramblerTables
+{
+    char16_t image[kPrintable] = {}; // target of printable ASCII c at c - 0x20
+    int rank[256] = {};              // position in image of a target below 0x100, else -1
+};
+
+constexpr bool isForbidden(char16_t c)
+{
+    for (char16_t f : kForbidden)
+        if (f == c)
+            return true;
+    return false;
+}
+
+constexpr ScramblerTables makeTables()
+{
+    ScramblerTables t;
+    char16_t targets[kPrintable] = {};
+    int n = 0;
+    for (char16_t c = 0x20; c <= 0x7E; ++c)
+        if (!isForbidden(c))
+            targets[n++] = c;
+    for (char16_t c : kLatinSigns)
+        targets[n++] = c;
+    for (int &r : t.rank)
+        r = -1;
+    for (int k = 0; k < kPrintable; ++k)
+        t.rank[targets[k]] = k;
+    for (int i = 0; i < kPrintable; ++i)
+        t.image[i] = targets[(kMul * i + kAdd) % kPrintable];
+    return t;
+}
+
+constexpr ScramblerTables kTables = makeTables();
+
+constexpr int indexIn(const char16_t (&set)[5], char16_t c)
+{
+    for (int k = 0; k < 5; ++k)
+        if (set[k] == c)
+            return k;
+    return -1;
+}
+
+char16_t scramble(char16_t c)
+{
+    if (c >= 0x20 && c <= 0x7E)
+        return kTables.image[c - 0x20];
+    if (const int k = indexIn(kLatinSigns, c); k >= 0)
+        return kNonCharacters[k];
+    if (const int k = indexIn(kNonCharacters, c); k >= 0)
+        return kForbidden[k];
+    return c;
+}
+
+char16_t unscramble(char16_t c)
+{
+    if (const int k = indexIn(kForbidden, c); k >= 0)
+        return kNonCharacters[k];
+    if (const int k = indexIn(kNonCharacters, c); k >= 0)
+        return kLatinSigns[k];
+    if (c < 0x100 && kTables.rank[c] >= 0) {
+        const int i = ((kTables.rank[c] - kAdd + kPrintable) * kMulInverse) % kPrintable;
+        return char16_t(0x20 + i);
+    }
+    return c;
+}
+
+} // namespace
+
+QString Utils::encrypt(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out)
+        c = QChar(scramble(c.unicode()));
+    return out;
+}
+
+QString Utils::decrypt(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out)
+        c = QChar(unscramble(c.unicode()));
+    return out;
+}
+
+// ---- currencies setting -----------------------------------------------------------------------
+
+Utils::OneCurrency Utils::getOneCurrencyFromString(const QString &entry, bool allowZero)
+{
+    auto fail = [](const QString &message) { return OneCurrency{message, 0.0, QString()}; };
+    if (entry.isNull())
+        return fail(QStringLiteral("Entry is null."));
+    const QString e = trim(entry).toUpper();
+    if (e.isEmpty())
+        return fail(QStringLiteral("Entry is blank."));
+    if (e.contains(u'\''))
+        return fail(QStringLiteral("Entry must not contain the single quote character."));
+    const qsizetype blank = e.indexOf(u' ');
+    if (blank < 0 || blank != e.lastIndexOf(u' '))
+        return fail(QStringLiteral(
+            "The exchange rate must be followed by exactly one space and by the currency symbol."));
+    const QString rateText = trim(e.left(blank));
+    if (rateText.contains(u'|'))
+        return fail(QStringLiteral("Invalid character in exchange rate. Vertical bar is not allowed."));
+    const double rate = unsplitAmountDouble(rateText);
+    if (rate < 0)
+        return fail(QStringLiteral("Exchange rate is not a valid number."));
+    if (rate < MIN_EXCHANGE_RATE && !(allowZero && rate == 0.0))
+        return fail(QStringLiteral("Exchange rate must be greater or equal to ") +
+                    formatExchangeRate(MIN_EXCHANGE_RATE));
+    if (rate > MAX_EXCHANGE_RATE)
+        return fail(QStringLiteral("Exchange rate must be less or equal to ") +
+                    formatExchangeRate(MAX_EXCHANGE_RATE));
+    const QString symbol = trim(e.mid(blank + 1));
+    if (symbol.isEmpty() || symbol.size() > 4)
+        return fail(QStringLiteral("Number of character in currency symbol must be between 1 and 4."));
+    if (symbol.contains(u',') || symbol.contains(u'|'))
+        return fail(
+            QStringLiteral("Invalid character in Currency Symbol. Comas and vertical bar are not allowed."));
+    return OneCurrency{QString(), rate, symbol};
+}
+
+QString Utils::getCurrenciesFromString(const QString &sellingCurrency, const QString &text,
+                                       QList<double> &rates, QStringList &symbols)
+{
+    if (text.isNull() || trim(text).isEmpty())
+        return QString();
+    if (text.contains(u'\''))
+        return QStringLiteral("In Settings, Currencies list must not contain the single quote character.");
+    Tokenizer tok(text, QStringLiteral(","));
+    while (const auto entry = tok.nextToken()) {
+        if (symbols.size() >= MAX_CURRENCIES)
+            return QStringLiteral("In Settings, maximum number of currencies (") +
+                   decimalText(MAX_CURRENCIES) + QStringLiteral(") is exceeded.");
+        const OneCurrency one = getOneCurrencyFromString(*entry, false);
+        if (!one.message.isEmpty())
+            return QStringLiteral("Invalid entry in field currencies of Settings. ") + one.message;
+        for (const QString &known : std::as_const(symbols))
+            if (known.compare(one.symbol, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("Duplicate entry in Settings, currency symbol ") + one.symbol +
+                       QStringLiteral(" is not unique.");
+        if (!sellingCurrency.isEmpty() && sellingCurrency.compare(one.symbol, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("The list of currencies must not contain the selling currency (") +
+                   sellingCurrency + QStringLiteral(").");
+        rates.append(one.rate);
+        symbols.append(one.symbol);
+    }
+    sortCurrencies(rates, symbols);
+    return QString();
+}
+
+QString Utils::getCurrenciesStringFromVectors(const QList<double> &rates, const QStringList &symbols)
+{
+    QString out;
+    const qsizetype n = std::min(rates.size(), symbols.size());
+    for (qsizetype k = 0; k < n; ++k)
+        out += formatExchangeRate(rates.at(k)) + u' ' + symbols.at(k) + u',';
+    return out;
+}
+
+QString Utils::updateCurrencyVectors(double rate, const QString &symbol, QList<double> &rates,
+                                     QStringList &symbols)
+{
+    qsizetype k = 0;
+    while (k < symbols.size() && symbols.at(k).compare(symbol, Qt::CaseInsensitive) != 0)
+        ++k;
+    if (k < symbols.size() && k < rates.size()) {
+        if (rate == 0.0) {
+            rates.removeAt(k);
+            symbols.removeAt(k);
+        } else {
+            rates[k] = rate;
+        }
+    } else {
+        if (rate == 0.0)
+            return QStringLiteral("The entry to be removed does not exist.");
+        rates.append(rate);
+        symbols.append(symbol);
+    }
+    sortCurrencies(rates, symbols);
+    return QString();
+}
+
+double Utils::getExchangeRateForName(const QList<double> &rates, const QStringList &symbols,
+                                     const QString &symbol)
+{
+    const qsizetype n = std::min(rates.size(), symbols.size());
+    for (qsizetype k = 0; k < n; ++k)
+        if (symbols.at(k).compare(symbol, Qt::CaseInsensitive) == 0)
+            return rates.at(k);
+    return -1.0;
+}
+
+void Utils::sortCurrencies(QList<double> &rates, QStringList &symbols)
+{
+    const qsizetype n = std::min(rates.size(), symbols.size());
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        for (qsizetype j = i + 1; j < n; ++j)
+            if (symbols.at(i).toUpper().compare(symbols.at(j).toUpper()) > 0) {
+                symbols.swapItemsAt(i, j);
+                rates.swapItemsAt(i, j);
+            }
 }
