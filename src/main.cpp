@@ -1,7 +1,11 @@
+#include "AucUtils.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    AucUtils environment(app.arguments().mid(1));
+    environment.getUserSelectedAuction();
+    return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "CountDownThread.h"
 
+#include "Utils.h"
+
 #include <QDateTime>
 #include <QLabel>
 #include <QMutexLocker>
@@ -23,20 +25,10 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-QString trimmed(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
 // A whole decimal number >= 0, or -1.
 qint64 wholeNumber(const QString &text)
 {
-    const QString t = trimmed(text);
+    const QString t = Utils::trim(text);
     if (t.isEmpty())
         return -1;
     const QByteArray b = t.toLatin1();
@@ -180,7 +172,7 @@ QString CountDownThread::hmsText(qint64 s)
 
 qint64 CountDownThread::timeLeftStr2Long(const QString &text)
 {
-    const QString t = trimmed(text);
+    const QString t = Utils::trim(text);
     if (t.isEmpty())
         return -1;
     const qsizetype colons = t.count(QLatin1Char(':'));

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <optional>
+
+class AuctioneerApplet;
+class PanelAuctionList;
+
+// The start-up environment: command line, configuration file, run log, the choice of the auction, the
+// page parameters and the start-up's message boxes. It lives for the whole run.
+class AucUtils
+{
+public:
+    static constexpr bool closeFileAtEveryLine = true;
+
+    // The whole start-up up to the auction chooser; ends the program on a bad command line or
+    // configuration file.
+    explicit AucUtils(const QStringList &arguments);
+    // Defaults only, for a controller that starts without the program's own start-up.
+    explicit AucUtils(AuctioneerApplet *controller);
+    ~AucUtils();
+    AucUtils(const AucUtils &) = delete;
+    AucUtils &operator=(const AucUtils &) = delete;
+
+    bool amIanApplication() const { return true; }
+    AuctioneerApplet *getAnchorpointFrame() const { return controller; }
+
+    QString processArg(const QString &line);
+    QString readConfigFile(const QString &name);
+    QString readConfigFileKVTURL(QStringList &list);
+
+    // Reads the auction list for the chooser: "" or the reason it could not be had.
+    QString getUserSelectedAuction2(PanelAuctionList *listWindow);
+    // Shows the chooser filled from the auction list, or from the configured server base URLs when the
+    // list cannot be had; ends the program when neither can be offered.
+    void getUserSelectedAuction();
+    // Called by Go once the server base URL is chosen: reads the page parameters and starts the console.
+    void resumeInitialisation();
+    void windowClosing();
+
+    std::optional<QString> getParameter(const QString &name) const;
+    QString getCodeBase() const;
+    QString getAucData(const QString &) const { return QString(""); }
+
+    // Modal boxes of the start-up (before the console runs): shown and waited for.
+    int messageBox(const QString &text, int width, int a, int b, const QString &title);
+    int messageErr(const QString &text) { return messageBox(text, 600, 50, 25, QStringLiteral("Error")); }
+    int messageOK(const QString &text) { return messageBox(text, 600, 50, 25, QString("")); }
+
+    // Writes one line to standard output, which the run log records.
+    static void printLine(const QString &text);
+    // How long each try of a start-up reader may take: the given default, or a shorter time set for
+    // tests through GAVELSTAND_TEST_WAIT_MS.
+    static int readerWaitMs(int defaultMs);
+
+    static const QString explainParams;
+
+    // Fields, in the order of the start-up environment.
+    int windowX = 30;
+    int windowY = 10;
+    int windowWidth = 1024;
+    int windowHeight = 585;
+    AuctioneerApplet *controller = nullptr;
+    QString configFileName = QString("");
+    QString DL = QStringLiteral("|");
+    QString DL4 = QStringLiteral("[#]");
+    std::optional<QString> readAuctionListException;
+    std::optional<QString> readIndexHtmException;
+    QString aucServerIPStr = QString("");
+    int aucServerPort = 1024;
+    int aucServerBackLog = 500;
+    QString bridgeAucServerIPStr = QString("");
+    int bridgeAucServerPort = 1024;
+    QString baLoginName = QString("");
+    QString baPassword = QString(""); // never logged
+    QString syslogFile = QStringLiteral("syslog.txt");
+    QString fileViewer;
+    QString browserPath = QString(""); // the external browser program (BROWSER key)
+    QString titleSave = QString("");
+    bool sendHttpHeader = false;
+    bool localImgNoFlush = false;
+
+private:
+    [[noreturn]] void endProgram(int status);
+    void setDefaults();
+    void buildWindow();
+    bool parseCommandLine(const QStringList &arguments, bool &help);
+    void openSystemLog();
+    static bool parseAddressPort(const QString &value, QString &address, int &port);
+
+    PanelAuctionList *listWindow = nullptr;
+    bool ownsController = false;
+    mutable std::mutex parametersMutex;
+    QHash<QString, QString> htParameters;
+};

@@ -1,0 +1,284 @@
+#include "InputThread.h"
+
+#include "Data.h"
+#include "EchoThread.h"
+#include "InputQ.h"
+#include "PanelLogin.h"
+#include "SessionController.h"
+#include "SessionSocket.h"
+
+#include <QMetaObject>
+#include <cstdio>
+
+namespace {
+
+void out(const QString &line)
+{
+    const QByteArray b = line.toUtf8() + '\n';
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+InputThread::InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration)
+    : controller(controller), login(login), generation(sessionGeneration)
+{
+    inputQ = std::make_unique<InputQ>(login);
+    if (login->settings.echoInterval > 0 && login->settings.echoTimeout > 0)
+        echoThread =
+            std::make_unique<EchoThread>(login, login->settings.echoInterval, login->settings.echoTimeout,
+                                         login->settings.noReplyInterval, [this] { echoDead(); });
+}
+
+InputThread::~InputThread()
+{
+    stopThread();
+    join();
+}
+
+void InputThread::start()
+{
+    running.store(true);
+    auto self = shared_from_this();
+    thread = std::thread([self] { self->run(); });
+}
+
+void InputThread::join()
+{
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
+        thread.join();
+    else if (thread.joinable())
+        thread.detach(); // the last owner let go on the thread itself
+}
+
+bool InputThread::hasEchoThread() const
+{
+    std::lock_guard lock(partsMutex);
+    return echoThread && echoThread->isRunning();
+}
+
+void InputThread::stopThread()
+{
+    login->isDisconnecting.store(true);
+    mustStop.store(true);
+    {
+        std::lock_guard lock(partsMutex);
+        if (inputQ)
+            inputQ->stopDeQueue();
+    }
+    {
+        std::lock_guard lock(gateMutex);
+    }
+    gate.notify_all();
+    login->disconnectSession(generation, true, false);
+}
+
+bool InputThread::callOnGui(std::function<void()> fn)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    auto self = shared_from_this();
+    QMetaObject::invokeMethod(
+        login,
+        [self, done, fn = std::move(fn)] {
+            if (!self->mustStop.load())
+                fn();
+            {
+                std::lock_guard lock(self->gateMutex);
+                done->store(true);
+            }
+            self->gate.notify_all();
+        },
+        Qt::QueuedConnection);
+    // A dispatch usually takes microseconds: a short spin saves the cost of sleeping and being woken.
+    for (int i = 0; i < 200 && !done->load(std::memory_order_acquire); ++i)
+        std::this_thread::yield();
+    std::unique_lock lock(gateMutex);
+    gate.wait(lock, [&] { return done->load() || mustStop.load(); });
+    return done->load();
+}
+
+void InputThread::echoDead()
+{
+    // On the keep-alive thread: everything happens on the GUI thread, nothing waits for it.
+    SessionController *c = controller;
+    login->post([c] {
+        if (c->panelAuctionViewerShown())
+            c->toNormalMode();
+        c->popDialog(QStringLiteral("L") +
+                     QStringLiteral("\nThe Internet connection was broken somewhere between you "
+                                    "and our server.\n") +
+                     QStringLiteral("The server did not send the echo back.\n\n") +
+                     QStringLiteral("Please try to login again."));
+        c->logout();
+    });
+}
+
+void InputThread::run()
+{
+    loop();
+    out(QStringLiteral("InputThread terminated."));
+    std::unique_ptr<EchoThread> echo;
+    std::unique_ptr<InputQ> queue;
+    {
+        std::lock_guard lock(partsMutex);
+        echo = std::move(echoThread);
+        queue = std::move(inputQ);
+    }
+    if (echo)
+        echo->stopThread();
+    if (queue)
+        queue->stopDeQueue();
+    login->disconnectSession(generation, true, false);
+    if (echo)
+        echo->join();
+    if (queue)
+        queue->join();
+    running.store(false);
+}
+
+void InputThread::loop()
+{
+    Data &data = controller->sessionData();
+    const QString zip = login->settings.zipAuctionState ? QStringLiteral("ZIP") : QStringLiteral("NOZIP");
+    for (;;) {
+        if (!login->connected.load() || mustStop.load())
+            return;
+        QString message;
+        MessageBatch batch;
+        bool haveBatch = false;
+        InputQ *queue = nullptr;
+        {
+            std::lock_guard lock(partsMutex);
+            if (inputQ && inputQ->isStarted())
+                queue = inputQ.get();
+        }
+        if (queue) {
+            auto b = queue->deQueue();
+            if (!b)
+                return;
+            if (b->texts.isEmpty() || b->texts.first().isEmpty())
+                continue;
+            batch = std::move(*b);
+            haveBatch = true;
+            message = batch.texts.first();
+            if (!batch.isArrayBlock && message.startsWith(QLatin1Char('t'))) {
+                // The reader stopped at this announcement: the body is read directly below.
+                std::unique_ptr<InputQ> oldQ;
+                std::unique_ptr<EchoThread> oldEcho;
+                {
+                    std::lock_guard lock(partsMutex);
+                    oldQ = std::move(inputQ);
+                    oldEcho = std::move(echoThread);
+                }
+                oldQ->join();
+                if (oldEcho) {
+                    oldEcho->stopThread();
+                    oldEcho->join();
+                }
+            }
+        } else {
+            message = login->readFromServer();
+        }
+        if (mustStop.load() || message == QLatin1String("*"))
+            return;
+        if (message.isEmpty())
+            continue;
+        const QChar code = message.at(0);
+        if (code.unicode() == 0x9E && login->settings.bridgeConfigured)
+            continue; // the relay takes these (not built in this console yet)
+        {
+            std::lock_guard lock(partsMutex);
+            if (echoThread && echoThread->isRunning()) {
+                echoThread->tellInputReceived();
+                if (code == QLatin1Char('-'))
+                    continue;
+            }
+        }
+        if (code == QLatin1Char('0')) {
+            login->writeToServer(message);
+            continue;
+        }
+        const QString rest = message.mid(1);
+        if (code == QLatin1Char('n')) {
+            login->disconnectSession(generation, false, false);
+            SessionController *c = controller;
+            login->post([c, rest] {
+                c->showLoginGUI();
+                c->popDialog(QStringLiteral("L") + rest);
+            });
+            return;
+        }
+        controller->waitForRingAction(login->settings.ringActionWait);
+        const bool isState = code == QLatin1Char('t') && !(haveBatch && batch.isArrayBlock);
+        QString stateError;
+        {
+            auto lock = data.lock();
+            if (code == QLatin1Char('c') && !(haveBatch && batch.isArrayBlock)) {
+                SessionController *c = controller;
+                login->post([c, rest] { c->showResetData(QStringLiteral("L") + rest); });
+                login->writeToServer(QStringLiteral("s") + zip);
+                data.currLotIdx = Data::WAITING_FOR_STATE;
+                continue;
+            }
+            if (data.currLotIdx == Data::WAITING_FOR_STATE && !isState)
+                continue;
+            if (isState) {
+                const auto c = login->connection();
+                if (!c)
+                    return;
+                stateError = controller->readAuctionState(*c, rest);
+                if (!stateError.isEmpty())
+                    data.currLotIdx = Data::WAITING_FOR_STATE;
+            }
+        }
+        SessionController *c = controller;
+        const bool dispatched = callOnGui([c, &data, code, rest, batch, haveBatch, isState, stateError] {
+            auto lock = data.lock();
+            if (isState && !stateError.isEmpty()) {
+                c->popDialog(QStringLiteral("L") + stateError);
+                return;
+            }
+            c->processInput(code, rest, haveBatch ? &batch : nullptr);
+        });
+        if (!dispatched)
+            return;
+        if (isState) {
+            bool loaded;
+            {
+                auto lock = data.lock();
+                loaded = data.currLotIdx != Data::WAITING_FOR_STATE;
+            }
+            if (!loaded) {
+                // The state did not load: the session ends quietly and the form returns.
+                login->disconnectSession(generation, true, false);
+                login->post([c] { c->showLoginGUI(); });
+                return;
+            }
+            firstStateActions();
+        }
+    }
+}
+
+void InputThread::firstStateActions()
+{
+    login->writeToServer(QStringLiteral(";") + login->auctioneername() + QStringLiteral("|"));
+    login->auctionStateReceived.store(true);
+    login->gotOneConnection.store(true);
+    const auto &s = login->settings;
+    {
+        std::lock_guard lock(partsMutex);
+        if (!echoThread && s.echoInterval > 0 && s.echoTimeout > 0)
+            echoThread = std::make_unique<EchoThread>(login, s.echoInterval, s.echoTimeout, s.noReplyInterval,
+                                                      [this] { echoDead(); });
+        if (echoThread && !echoThread->isRunning())
+            echoThread->start();
+        if (!inputQ)
+            inputQ = std::make_unique<InputQ>(login);
+        inputQ->start();
+    }
+    if (s.remindWelcomeMessages) {
+        SessionController *c = controller;
+        login->post([c] { c->remindAuctioneerAboutWelcomeMessages(); });
+    }
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "SessionSettings.h"
+
+#include <QFont>
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class MsgPanel;
+class SessionController;
+class SessionSocket;
+class InputThread;
+
+// The login screen of the main window and the console's end of the connection to the auction server:
+// connection with the optional port hand-off, the login message and its reply, the Auction State request,
+// framed writes under the re-entrant write lock, framed reads for the session threads, the orderly
+// disconnect and the reaction to a broken connection.
+class PanelLogin : public QWidget
+{
+    Q_OBJECT
+public:
+    PanelLogin(QWidget *mainWindow, SessionController *controller);
+    ~PanelLogin() override;
+
+    SessionSettings settings;
+
+    // Server parameters (from the page parameters).
+    QString serverHost;
+    QString serverIP;
+    int serverBasePort = -1;
+    int connectionPort = -1;
+    QString runMode = QStringLiteral("NONDEMO|");
+    int iBufferSize = 32768;
+    int oBufferSize = 8192;
+    int upBy = 0;
+    // Demo defaults and the bridge login, filled into the form by setAuctioneerLoginAndPassword.
+    QString defaultName;
+    QString defaultPassword;
+    QString paramsLoadedFrom;
+
+    std::atomic<bool> connected{false};
+    std::atomic<bool> isConnecting{false};
+    std::atomic<bool> isDisconnecting{false};
+    std::atomic<bool> auctionStateReceived{false};
+    std::atomic<bool> gotOneConnection{false};
+
+    static inline const QString DL = QStringLiteral("|");
+    static inline const QString messErrorConnect = QStringLiteral(
+        "Your Internet connection may not be working properly.\nor\nThe Internet connection may be "
+        "broken somewhere between you and our server.");
+    static inline const QString messErrorConnect1 =
+        QStringLiteral("Your computer may be behind a proxy server or a firewall.\nThe auctioneer's console "
+                       "does not work behind a "
+                       "proxy or a firewall, because it needs quick response times from the server;\nthe "
+                       "bidders' client does.");
+    static inline const QString messErrorReading = QStringLiteral(
+        "Error reading data from server.\nYour Internet connection may not be working properly.");
+    static inline const QString messErrorWriting = QStringLiteral(
+        "Error sending data to server.\nYour Internet connection may not be working properly.");
+
+    QString initServerParameters();
+    void login();
+    void connectToServer(const QString &name, const QString &password, const QString &version,
+                         const QString &subVersion);
+    void testConnected();
+
+    bool writeToServer(const QString &message);
+    void writeToServer2(const QString &message);
+    QString readFromServer();
+    // Whether the next frame can be read without waiting for the network.
+    bool frameBuffered() const;
+    std::optional<QStringList> readFromServerArrayOfStrings(const QString &headerLine);
+    void disconnectFromServer(bool sendTerminate, bool loud);
+    void fatalIO(const QString &detail, const QString &message);
+    // The connection the session threads read from (none when not connected).
+    std::shared_ptr<SessionSocket> connection() const;
+    // A session's number: an input thread acts on its own session only.
+    quint64 sessionGeneration() const { return generation.load(); }
+    void disconnectSession(quint64 gen, bool sendTerminate, bool loud);
+
+    QString auctioneername() const;
+    QString password() const;
+
+    void setAuctioneerLoginAndPassword();
+    void showAuctionInfo(const QString &text);
+    void showForm();
+    void focusName();
+    std::shared_ptr<InputThread> inputThread() const;
+    // Ends the session threads for good (program end).
+    void shutdownSession();
+    // Whether the connector thread has finished (tests).
+    bool connectorIdle() const { return !isConnecting.load(); }
+
+    // The form's widgets.
+    QLabel *lblAuctioneerWelcome;
+    QLabel *lblLoginName;
+    QLineEdit *tfLoginName;
+    QLabel *lblPassword;
+    QLineEdit *tfPassword;
+    QPushButton *btLogin;
+    QLabel *lblsince;
+    QLabel *lblParamsLoadedFrom;
+    MsgPanel *auctionInfo = nullptr;
+
+    // Posts a call to the GUI thread without waiting.
+    void post(std::function<void()> fn);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutForm();
+    void onNameEnter();
+    void onPasswordEnter();
+    void onLoginButton();
+    void loginReply(const QString &reply, const QString &name, const QString &pass, const QString &version,
+                    const QString &subVersion);
+    QString advice() const;
+    void popup(const QString &text);
+
+    SessionController *controller;
+    QFont font3;
+    mutable QMutex connMutex; // guards conn and the credentials (never held while doing I/O)
+    std::shared_ptr<SessionSocket> conn;
+    QString name;
+    QString pass;
+    QRecursiveMutex mutexWrite;
+    QMutex fatalMutex;
+    std::atomic<quint64> generation{0};
+    std::thread connector;
+    mutable QMutex threadMutex;
+    std::shared_ptr<InputThread> input;
+};

@@ -1,0 +1,165 @@
+#include "SessionSocket.h"
+
+#include <asio.hpp>
+#include <atomic>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+
+using asio::ip::tcp;
+
+struct SessionSocket::Impl
+{
+    asio::io_context ctx;
+    tcp::socket socket{ctx};
+    QByteArray buffer;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    std::atomic<bool> shut{false};
+};
+
+SessionSocket::SessionSocket(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+SessionSocket::~SessionSocket()
+{
+    asio::error_code ec;
+    d->socket.close(ec);
+}
+
+namespace {
+
+QString text(const asio::error_code &ec)
+{
+    return QString::fromStdString(ec.message());
+}
+
+// Non-blocking connect, then a poll for the result, so that a silent host costs at most the time-out.
+bool connectWithin(tcp::socket &s, const tcp::endpoint &ep, int timeoutMs, asio::error_code &ec)
+{
+    s.open(ep.protocol(), ec);
+    if (ec)
+        return false;
+    s.non_blocking(true, ec);
+    s.connect(ep, ec);
+    if (ec == asio::error::would_block || ec == asio::error::in_progress) {
+        pollfd p{s.native_handle(), POLLOUT, 0};
+        const int r = ::poll(&p, 1, timeoutMs);
+        if (r == 0) {
+            ec = asio::error::timed_out;
+        } else if (r < 0) {
+            ec = asio::error_code(errno, asio::system_category());
+        } else {
+            int err = 0;
+            socklen_t len = sizeof err;
+            ::getsockopt(s.native_handle(), SOL_SOCKET, SO_ERROR, &err, &len);
+            ec = err ? asio::error_code(err, asio::system_category()) : asio::error_code();
+        }
+    }
+    if (ec) {
+        asio::error_code ignored;
+        s.close(ignored);
+        return false;
+    }
+    s.non_blocking(false, ec);
+    s.set_option(tcp::no_delay(true), ec);
+    ec.clear();
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<SessionSocket> SessionSocket::connect(const QString &host, int port, int timeoutMs,
+                                                      qsizetype inputBufferSize, QString &error,
+                                                      ErrorKind &kind)
+{
+    auto impl = std::make_unique<Impl>();
+    kind = ErrorKind::None;
+    if (port < 0 || port > 65535) {
+        kind = ErrorKind::IO;
+        error = QStringLiteral("port out of range: ") + QString::fromLatin1(std::to_string(port));
+        return nullptr;
+    }
+    asio::error_code ec;
+    tcp::resolver resolver(impl->ctx);
+    const auto results = resolver.resolve(host.toStdString(), std::to_string(port), ec);
+    if (ec || results.empty()) {
+        kind = ErrorKind::UnknownHost;
+        error = host + QStringLiteral(": ") + (ec ? text(ec) : QStringLiteral("no address"));
+        return nullptr;
+    }
+    for (const auto &r : results) {
+        if (connectWithin(impl->socket, r.endpoint(), timeoutMs, ec))
+            break;
+    }
+    if (!impl->socket.is_open()) {
+        kind = ErrorKind::IO;
+        error = text(ec);
+        return nullptr;
+    }
+    impl->buffer.resize(qMax<qsizetype>(inputBufferSize, 512));
+    return std::shared_ptr<SessionSocket>(new SessionSocket(std::move(impl)));
+}
+
+bool SessionSocket::readBytes(char *dst, qsizetype n, QString &error)
+{
+    while (n > 0) {
+        if (d->begin == d->end) {
+            if (d->shut.load()) {
+                error = QStringLiteral("Socket closed");
+                return false;
+            }
+            asio::error_code ec;
+            const size_t got =
+                d->socket.read_some(asio::buffer(d->buffer.data(), size_t(d->buffer.size())), ec);
+            if (ec) {
+                error = ec == asio::error::eof ? QStringLiteral("End of stream") : text(ec);
+                return false;
+            }
+            d->begin = 0;
+            d->end = qsizetype(got);
+            continue;
+        }
+        const qsizetype k = qMin(n, d->end - d->begin);
+        std::memcpy(dst, d->buffer.constData() + d->begin, size_t(k));
+        d->begin += k;
+        dst += k;
+        n -= k;
+    }
+    return true;
+}
+
+bool SessionSocket::writeAll(const QByteArray &bytes, QString &error)
+{
+    if (d->shut.load()) {
+        error = QStringLiteral("Socket closed");
+        return false;
+    }
+    asio::error_code ec;
+    asio::write(d->socket, asio::buffer(bytes.constData(), size_t(bytes.size())), ec);
+    if (ec) {
+        error = text(ec);
+        return false;
+    }
+    return true;
+}
+
+void SessionSocket::shutdown()
+{
+    if (d->shut.exchange(true))
+        return;
+    ::shutdown(d->socket.native_handle(), SHUT_RDWR);
+}
+
+bool SessionSocket::isShutDown() const
+{
+    return d->shut.load();
+}
+
+bool SessionSocket::frameBuffered() const
+{
+    const qsizetype have = d->end - d->begin;
+    if (have < 2)
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(d->buffer.constData() + d->begin);
+    return have >= 2 + ((qsizetype(p[0]) << 8) | p[1]);
+}
