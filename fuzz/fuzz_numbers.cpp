@@ -1,7 +1,9 @@
 // Amount and number readers and writers: no input may crash them, and what they write reads back.
 #include "Utils.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +54,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(Utils::unsplitDouble(Utils::splitDouble(v)) == v);
         const double a = Utils::unsplitAmountDouble(s);
         check(a == -1.0 || a >= 0.0);
+
+        // The currencies setting: what is written reads back to the same text.
+        QList<double> rates;
+        QStringList symbols;
+        if (Utils::getCurrenciesFromString(s, rates, symbols).isEmpty()) {
+            check(rates.size() == symbols.size() && symbols.size() <= Utils::MAX_CURRENCIES);
+            const QString written = Utils::getCurrenciesStringFromVectors(rates, symbols);
+            QList<double> rates2;
+            QStringList symbols2;
+            check(Utils::getCurrenciesFromString(written, rates2, symbols2).isEmpty() || !readable);
+            if (readable)
+                check(symbols2 == symbols &&
+                      Utils::getCurrenciesStringFromVectors(rates2, symbols2) == written);
+        }
+
+        // Lot numbers: the shown form of an expanded valid number is the number itself.
+        if (Utils::validLotNo(s) && !s.startsWith(u'0'))
+            check(Utils::shrinkLotNo(Utils::expandLotNo(s)) == s.toUpper());
+        Utils::shrinkLotNoInString(s);
 
         Utils::formatAmountStringIntPartOnly(s);
         Utils::removeZeroFraction(s);

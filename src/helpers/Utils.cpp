@@ -695,7 +695,7 @@ QString Utils::shrinkLotNo(const QString &s)
 {
     if (s.isNull())
         return QString();
-    const QString t = trim(s);
+    QString t = trim(s);
     const qsizetype i = t.indexOf(QStringLiteral("[["));
     const qsizetype j = t.indexOf(QStringLiteral("]]"));
     if (!(i > 0 && j > 0 && j - i == 5))
@@ -1346,4 +1346,123 @@ QString Utils::decrypt(const QString &s)
     for (QChar &c : out)
         c = QChar(unscramble(c.unicode()));
     return out;
+}
+
+// ---- currencies setting -----------------------------------------------------------------------
+
+Utils::OneCurrency Utils::getOneCurrencyFromString(const QString &entry, bool allowZero)
+{
+    auto fail = [](const QString &message) { return OneCurrency{message, 0.0, QString()}; };
+    if (entry.isNull())
+        return fail(QStringLiteral("Entry is null."));
+    const QString e = trim(entry).toUpper();
+    if (e.isEmpty())
+        return fail(QStringLiteral("Entry is blank."));
+    if (e.contains(u'\''))
+        return fail(QStringLiteral("Entry must not contain the single quote character."));
+    const qsizetype blank = e.indexOf(u' ');
+    if (blank < 0 || blank != e.lastIndexOf(u' '))
+        return fail(QStringLiteral(
+            "The exchange rate must be followed by exactly one space and by the currency symbol."));
+    const QString rateText = trim(e.left(blank));
+    if (rateText.contains(u'|'))
+        return fail(QStringLiteral("Invalid character in exchange rate. Vertical bar is not allowed."));
+    const double rate = unsplitAmountDouble(rateText);
+    if (rate < 0)
+        return fail(QStringLiteral("Exchange rate is not a valid number."));
+    if (rate < MIN_EXCHANGE_RATE && !(allowZero && rate == 0.0))
+        return fail(QStringLiteral("Exchange rate must be greater or equal to ") +
+                    formatExchangeRate(MIN_EXCHANGE_RATE));
+    if (rate > MAX_EXCHANGE_RATE)
+        return fail(QStringLiteral("Exchange rate must be less or equal to ") +
+                    formatExchangeRate(MAX_EXCHANGE_RATE));
+    const QString symbol = trim(e.mid(blank + 1));
+    if (symbol.isEmpty() || symbol.size() > 4)
+        return fail(QStringLiteral("Number of character in currency symbol must be between 1 and 4."));
+    if (symbol.contains(u',') || symbol.contains(u'|'))
+        return fail(
+            QStringLiteral("Invalid character in Currency Symbol. Comas and vertical bar are not allowed."));
+    return OneCurrency{QString(), rate, symbol};
+}
+
+QString Utils::getCurrenciesFromString(const QString &sellingCurrency, const QString &text,
+                                       QList<double> &rates, QStringList &symbols)
+{
+    if (text.isNull() || trim(text).isEmpty())
+        return QString();
+    if (text.contains(u'\''))
+        return QStringLiteral("In Settings, Currencies list must not contain the single quote character.");
+    Tokenizer tok(text, QStringLiteral(","));
+    while (const auto entry = tok.nextToken()) {
+        if (symbols.size() >= MAX_CURRENCIES)
+            return QStringLiteral("In Settings, maximum number of currencies (") +
+                   decimalText(MAX_CURRENCIES) + QStringLiteral(") is exceeded.");
+        const OneCurrency one = getOneCurrencyFromString(*entry, false);
+        if (!one.message.isEmpty())
+            return QStringLiteral("Invalid entry in field currencies of Settings. ") + one.message;
+        for (const QString &known : std::as_const(symbols))
+            if (known.compare(one.symbol, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("Duplicate entry in Settings, currency symbol ") + one.symbol +
+                       QStringLiteral(" is not unique.");
+        if (!sellingCurrency.isEmpty() && sellingCurrency.compare(one.symbol, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("The list of currencies must not contain the selling currency (") +
+                   sellingCurrency + QStringLiteral(").");
+        rates.append(one.rate);
+        symbols.append(one.symbol);
+    }
+    sortCurrencies(rates, symbols);
+    return QString();
+}
+
+QString Utils::getCurrenciesStringFromVectors(const QList<double> &rates, const QStringList &symbols)
+{
+    QString out;
+    const qsizetype n = std::min(rates.size(), symbols.size());
+    for (qsizetype k = 0; k < n; ++k)
+        out += formatExchangeRate(rates.at(k)) + u' ' + symbols.at(k) + u',';
+    return out;
+}
+
+QString Utils::updateCurrencyVectors(double rate, const QString &symbol, QList<double> &rates,
+                                     QStringList &symbols)
+{
+    qsizetype k = 0;
+    while (k < symbols.size() && symbols.at(k).compare(symbol, Qt::CaseInsensitive) != 0)
+        ++k;
+    if (k < symbols.size() && k < rates.size()) {
+        if (rate == 0.0) {
+            rates.removeAt(k);
+            symbols.removeAt(k);
+        } else {
+            rates[k] = rate;
+        }
+    } else {
+        if (rate == 0.0)
+            return QStringLiteral("The entry to be removed does not exist.");
+        rates.append(rate);
+        symbols.append(symbol);
+    }
+    sortCurrencies(rates, symbols);
+    return QString();
+}
+
+double Utils::getExchangeRateForName(const QList<double> &rates, const QStringList &symbols,
+                                     const QString &symbol)
+{
+    const qsizetype n = std::min(rates.size(), symbols.size());
+    for (qsizetype k = 0; k < n; ++k)
+        if (symbols.at(k).compare(symbol, Qt::CaseInsensitive) == 0)
+            return rates.at(k);
+    return -1.0;
+}
+
+void Utils::sortCurrencies(QList<double> &rates, QStringList &symbols)
+{
+    const qsizetype n = std::min(rates.size(), symbols.size());
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        for (qsizetype j = i + 1; j < n; ++j)
+            if (symbols.at(i).toUpper().compare(symbols.at(j).toUpper()) > 0) {
+                symbols.swapItemsAt(i, j);
+                rates.swapItemsAt(i, j);
+            }
 }

@@ -57,7 +57,7 @@ public:
             return 0;
         constexpr double lo = double(std::numeric_limits<T>::min());
         // max()+1 is a power of two and exact; max() itself may not be.
-        constexpr double hiExclusive = (double(std::numeric_limits<T>::max() / 2 + 1)) * 2.0;
+        constexpr double hiExclusive = double(T(1) << (std::numeric_limits<T>::digits - 1)) * 2.0;
         if (x <= lo)
             return std::numeric_limits<T>::min();
         if (x >= hiExclusive)
@@ -278,6 +278,35 @@ public:
     // noncharacter U+FDD0..U+FDD4.
     static QString encrypt(const QString &s);
     static QString decrypt(const QString &s);
+
+    // ---- currencies setting: "1.2500000 EUR,0.0071000 JPY," -----------------------------------
+    static constexpr int MAX_CURRENCIES = 17;
+    static constexpr double MIN_EXCHANGE_RATE = 0.0000001;
+    static constexpr double MAX_EXCHANGE_RATE = 9999.9999;
+    // One entry as read: a message, or (message empty) its rate and upper-case symbol.
+    struct OneCurrency
+    {
+        QString message;
+        double rate = 0.0;
+        QString symbol;
+    };
+    static OneCurrency getOneCurrencyFromString(const QString &entry, bool allowZero);
+    // Fills the two (empty) lists, ordered by symbol; "" or the message. On a failure the lists hold
+    // what was read before the failing entry, for the caller to discard.
+    static QString getCurrenciesFromString(const QString &sellingCurrency, const QString &text,
+                                           QList<double> &rates, QStringList &symbols);
+    static QString getCurrenciesFromString(const QString &text, QList<double> &rates, QStringList &symbols)
+    {
+        return getCurrenciesFromString(QString(), text, rates, symbols);
+    }
+    static QString getCurrenciesStringFromVectors(const QList<double> &rates, const QStringList &symbols);
+    // Adds, changes or (rate 0) removes one currency; "" or the message.
+    static QString updateCurrencyVectors(double rate, const QString &symbol, QList<double> &rates,
+                                         QStringList &symbols);
+    // The rate of symbol (any letter case), or -1.0.
+    static double getExchangeRateForName(const QList<double> &rates, const QStringList &symbols,
+                                         const QString &symbol);
+    static void sortCurrencies(QList<double> &rates, QStringList &symbols);
 
 private:
     static constexpr qint64 pow10(int n)

@@ -1,9 +1,12 @@
 #include "Utils.h"
 
 #include <QString>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -405,6 +408,35 @@ TEST(UtilsNumberText, ShortestRoundTripInTheSystemsForm)
         EXPECT_EQ(Utils::numberText(c.x), QString::fromLatin1(c.expected)) << c.x;
     EXPECT_EQ(Utils::numberText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("NaN"));
     EXPECT_EQ(Utils::numberText(-std::numeric_limits<double>::infinity()), QStringLiteral("-Infinity"));
+}
+
+} // namespace
+
+namespace {
+
+// Readers on other threads see either the old or the new decimals, never a mix of the two.
+TEST_F(AmountsTest, SettingsChangeAtomicallyForReaders)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                const QString s = Utils::splitDouble(1234.5);
+                if (s != QStringLiteral("1,235") && s != QStringLiteral("1,234.5000"))
+                    bad.fetch_add(1);
+                const qint64 p = Utils::power();
+                if (p != 1 && p != 10000)
+                    bad.fetch_add(1);
+            }
+        });
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(Utils::setNbDecimals(i % 2 ? 4 : 0), QString());
+    stop = true;
+    for (auto &r : readers)
+        r.join();
+    EXPECT_EQ(bad.load(), 0);
 }
 
 } // namespace
