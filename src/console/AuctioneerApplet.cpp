@@ -2,6 +2,7 @@
 
 #include "AucUtils.h"
 #include "BrowserControl.h"
+#include "ByteArrayFrameInput.h"
 #include "CountDownThread.h"
 #include "Data.h"
 #include "IncMap.h"
@@ -11,6 +12,7 @@
 #include "MsgPanel.h"
 #include "PageParameters.h"
 #include "PanelLogin.h"
+#include "ReadZipAs.h"
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
 #include "Tabs.h"
@@ -732,12 +734,16 @@ QString AuctioneerApplet::readAuctionState(FrameInput &input, const QString &hea
     QMetaObject::invokeMethod(
         this, [this] { showIntroMessages(QStringLiteral("Reading auction data..."), QString("")); },
         Qt::QueuedConnection);
-    (void)header;
-    (void)input;
-    (void)startMs;
-    (void)post;
-    // Replaced by the model's reader as soon as it is merged.
-    return QStringLiteral("The Auction State reader is not available in this build.");
+    if (!zipAuctionState)
+        return data->readAuctionState(input, incMap, post(true), post(false), startMs);
+    QString errorBuffer;
+    std::unique_ptr<ByteArrayFrameInput> unzipped =
+        ReadZipAs::readZippedAuctionState(input, header, post(true), post(false), errorBuffer);
+    if (!errorBuffer.isEmpty())
+        return errorBuffer;
+    if (!unzipped)
+        return QStringLiteral("Error reading zipped auction state");
+    return data->readAuctionState(*unzipped, incMap, post(true), post(false), startMs);
 }
 
 void AuctioneerApplet::processInput(QChar code, const QString &, const MessageBatch *)

@@ -1,5 +1,6 @@
 #include "AuctioneerApplet.h"
 #include "AucUtils.h"
+#include "AuctionStateBuilder.h"
 #include "Data.h"
 #include "IncMap.h"
 #include "InputThread.h"
@@ -57,8 +58,9 @@ struct Console : ::testing::Test
     {
         app->panelLogin->tfLoginName->setText("auc1");
         app->panelLogin->tfPassword->setText("secret1");
+        const int before = server.stateRequests();
         app->panelLogin->login();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.stateRequests() > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.stateRequests() > before; }, 10000));
         ASSERT_TRUE(app->isConnected());
     }
     static QList<MBox *> boxes()
@@ -220,4 +222,51 @@ TEST_F(Console, LogoutEndsTheSessionAndShowsTheForm)
     app->logout();
     EXPECT_TRUE(received("m"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 5000));
+}
+
+TEST_F(Console, LoginEndsWithTheAuctionStateReadPlainAndZipped)
+{
+    AuctionStateBuilder b;
+    b.lots.append(AuctionStateBuilder::LotDesc::make("1", "Chair"));
+    b.lots.append(AuctionStateBuilder::LotDesc::make("2", "Table"));
+    b.currLotIdx = "-1";
+    server.setAuctionState(b.plain());
+    server.setIgnoreStateRequests(0);
+    for (bool zipped : {false, true}) {
+        app->zipAuctionState = zipped;
+        app->panelLogin->settings.zipAuctionState = zipped;
+        const int before = server.stateRequests();
+        login();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server.received().count(";auc1|") == (zipped ? 2 : 1); }, 10000))
+            << zipped;
+        EXPECT_TRUE(server.received().at(server.received().size() - 2) == (zipped ? "sZIP" : "sNOZIP"));
+        EXPECT_EQ(server.stateRequests(), before + 1);
+        {
+            auto lock = app->data->lock();
+            EXPECT_EQ(app->data->vtLots.size(), 2);
+            EXPECT_EQ(app->data->currLotIdx, -1);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 5000));
+        EXPECT_EQ(app->panel0->message(), app->useSend2RingMess);
+        EXPECT_TRUE(boxes().isEmpty());
+        app->logout();
+        ASSERT_TRUE(received("m"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !app->isConnected() && server.waitForSessionClosed(std::chrono::milliseconds(10)); },
+            5000));
+        server.setIgnoreStateRequests(0);
+    }
+}
+
+TEST_F(Console, AStateThatDoesNotLoadReturnsToTheFormWithItsError)
+{
+    AuctionStateBuilder b;
+    b.nbBidders = "-5";
+    server.setAuctionState(b.plain());
+    server.setIgnoreStateRequests(0);
+    login();
+    EXPECT_TRUE(received("m"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->isVisible() && !boxes().isEmpty(); }, 5000));
+    EXPECT_FALSE(app->isConnected());
 }
