@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -565,4 +567,94 @@ QString AucUtils::getCodeBase() const
         return QString();
     }
     return text;
+}
+
+QString AucUtils::checkBrowserURL(const QString &url)
+{
+    if (url.isEmpty())
+        return QStringLiteral("empty address");
+    for (const QChar ch : url) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return QStringLiteral("the address holds a control character");
+        if (ch == u'"' || ch == u'\'')
+            return QStringLiteral("the address holds a quote");
+    }
+    const QUrl parsed(url, QUrl::TolerantMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+        return QStringLiteral("not a web address");
+    return QString();
+}
+
+bool AucUtils::popDocument(const QString &relativeURL)
+{
+    return popDocumentAbsolute(controller->serverBaseURL + relativeURL);
+}
+
+bool AucUtils::popDocumentAbsolute(const QString &url)
+{
+    const QString why = checkBrowserURL(url);
+    if (!why.isEmpty()) {
+        printLine(QStringLiteral("Address not opened in the browser (") + why + QStringLiteral("): ") + url);
+        return false;
+    }
+    // Call site of the external browser (BrowserControl::displayURL), which starts the browser program
+    // with the address as its one argument.
+    return true;
+}
+
+bool AucUtils::viewerCommand(const QString &viewer, const QString &file, QString &program, QStringList &args)
+{
+    args = QProcess::splitCommand(viewer);
+    if (args.isEmpty())
+        return false;
+    program = args.takeFirst();
+    args.append(file);
+    return true;
+}
+
+void AucUtils::messageErrNonModal(const QString &text)
+{
+    const int x = controller ? controller->x() + 50 : 50;
+    const int y = controller ? controller->y() + 25 : 25;
+    auto *box = new MBox(controller, MBox::OK | MBox::NONMODAL, x, y, 600, QStringLiteral("Error"),
+                         QString(""), text, true, MBox::defaultFont());
+    box->open(nullptr);
+}
+
+void AucUtils::showLogFile()
+{
+    if (fileViewer.isNull()) {
+        messageErrNonModal(QStringLiteral("No BROWSER defined, the configuration file (") + configFileName +
+                           QStringLiteral(") must contain parameter BROWSER=pathtobrowser"));
+        return;
+    }
+    QString dir = QDir::currentPath();
+    if (dir.isEmpty()) {
+        messageErrNonModal(QStringLiteral("Cannot determine the current Gavelstand directory."));
+        return;
+    }
+    if (!dir.endsWith(u'/') && !dir.endsWith(u'\\'))
+        dir += u'/';
+    const QString temp = dir + QStringLiteral("syslogTMP") +
+                         QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".txt");
+    const QDir folder(dir);
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        const QString n = Utils::trim(name).toLower();
+        if (n.startsWith(QStringLiteral("syslogtmp")) && n.endsWith(QStringLiteral("txt")))
+            QFile::remove(dir + name);
+    }
+    // Call site of the run log's copy (SystemLog::copyLog to temp): until the run log is merged in there
+    // is no log to copy.
+    const bool haveLog = false;
+    if (!haveLog) {
+        messageErrNonModal(QStringLiteral("Cannot show log file, SystemLog is null."));
+        return;
+    }
+    QString program;
+    QStringList args;
+    const QString command = fileViewer + u' ' + temp;
+    if (!viewerCommand(fileViewer, temp, program, args) || !QProcess::startDetached(program, args))
+        messageErrNonModal(QStringLiteral("Error when trying to execute the file viewer ") + command +
+                           QStringLiteral(": cannot start ") + program);
 }

@@ -45,6 +45,22 @@ public:
     QString getCodeBase() const;
     QString getAucData(const QString &) const { return QString(""); }
 
+    // The external browser (BROWSER key) opens the server base URL followed by relativeURL, or url.
+    // An address is handed over as one argument and refused when it holds control characters or
+    // quotes; false when refused.
+    bool popDocument(const QString &relativeURL);
+    bool popDocumentAbsolute(const QString &url);
+    // "" when url may be handed to the browser, else the reason.
+    static QString checkBrowserURL(const QString &url);
+    // Opens a copy of the run log in the file viewer (BROWSER key).
+    void showLogFile();
+    // The program and arguments that open file in the viewer: no shell is involved.
+    static bool viewerCommand(const QString &viewer, const QString &file, QString &program,
+                              QStringList &args);
+
+    // Error box of the running console: opened without waiting (no nested event loop).
+    void messageErrNonModal(const QString &text);
+
     // Modal boxes of the start-up (before the console runs): shown and waited for.
     int messageBox(const QString &text, int width, int a, int b, const QString &title);
     int messageErr(const QString &text) { return messageBox(text, 600, 50, 25, QStringLiteral("Error")); }
