@@ -11,11 +11,9 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -603,16 +601,6 @@ bool AucUtils::popDocumentAbsolute(const QString &url)
     return true;
 }
 
-bool AucUtils::viewerCommand(const QString &viewer, const QString &file, QString &program, QStringList &args)
-{
-    args = QProcess::splitCommand(viewer);
-    if (args.isEmpty())
-        return false;
-    program = args.takeFirst();
-    args.append(file);
-    return true;
-}
-
 void AucUtils::messageErrNonModal(const QString &text)
 {
     const int x = controller ? controller->x() + 50 : 50;
@@ -624,37 +612,8 @@ void AucUtils::messageErrNonModal(const QString &text)
 
 void AucUtils::showLogFile()
 {
-    if (fileViewer.isNull()) {
-        messageErrNonModal(QStringLiteral("No BROWSER defined, the configuration file (") + configFileName +
-                           QStringLiteral(") must contain parameter BROWSER=pathtobrowser"));
-        return;
-    }
-    QString dir = QDir::currentPath();
-    if (dir.isEmpty()) {
-        messageErrNonModal(QStringLiteral("Cannot determine the current Gavelstand directory."));
-        return;
-    }
-    if (!dir.endsWith(u'/') && !dir.endsWith(u'\\'))
-        dir += u'/';
-    const QString temp = dir + QStringLiteral("syslogTMP") +
-                         QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".txt");
-    const QDir folder(dir);
-    for (const QString &name : folder.entryList(QDir::Files)) {
-        const QString n = Utils::trim(name).toLower();
-        if (n.startsWith(QStringLiteral("syslogtmp")) && n.endsWith(QStringLiteral("txt")))
-            QFile::remove(dir + name);
-    }
-    // Call site of the run log's copy (SystemLog::copyLog to temp): until the run log is merged in there
-    // is no log to copy.
-    const bool haveLog = false;
-    if (!haveLog) {
-        messageErrNonModal(QStringLiteral("Cannot show log file, SystemLog is null."));
-        return;
-    }
-    QString program;
-    QStringList args;
-    const QString command = fileViewer + u' ' + temp;
-    if (!viewerCommand(fileViewer, temp, program, args) || !QProcess::startDetached(program, args))
-        messageErrNonModal(QStringLiteral("Error when trying to execute the file viewer ") + command +
-                           QStringLiteral(": cannot start ") + program);
+    // Call site of the log viewer of the common helpers (LogViewer::showLogFile with fileViewer and
+    // configFileName, which starts the viewer without a shell); its error text goes to
+    // messageErrNonModal.
+    messageErrNonModal(QStringLiteral("Cannot show log file, SystemLog is null."));
 }

@@ -32,14 +32,3 @@ TEST(ExternalProgram, BrowserAddressesAreOneSafeArgument)
     EXPECT_TRUE(env.popDocument("help.htm"));
     EXPECT_FALSE(env.popDocument("x\"; rm -rf ~; \""));
 }
-
-TEST(ExternalProgram, ViewerIsStartedWithoutAShell)
-{
-    QString program;
-    QStringList args;
-    ASSERT_TRUE(
-        AucUtils::viewerCommand("\"/opt/my viewer/view\" --new-window", "/tmp/log; rm x.txt", program, args));
-    EXPECT_EQ(program, "/opt/my viewer/view");
-    EXPECT_EQ(args, (QStringList{"--new-window", "/tmp/log; rm x.txt"})) << "the file is one argument";
-    EXPECT_FALSE(AucUtils::viewerCommand("   ", "/tmp/log", program, args));
-}
