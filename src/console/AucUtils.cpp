@@ -617,3 +617,9 @@ void AucUtils::showLogFile()
     // messageErrNonModal.
     messageErrNonModal(QStringLiteral("Cannot show log file, SystemLog is null."));
 }
+
+QString AucUtils::writeLineToAllClients(const QString &)
+{
+    // Call site of the rostrum server (ConnectionManagerRR), absent until it is started.
+    return QStringLiteral("ConnectionManagerRR is null, cannot send message to client.");
+}

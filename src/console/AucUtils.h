@@ -45,6 +45,11 @@ public:
     QString getCodeBase() const;
     QString getAucData(const QString &) const { return QString(""); }
 
+    // Relays to the optional rostrum and bridge servers (call sites until those servers exist).
+    bool isBridgeAuctioneer() const { return !bridgeAucServerIPStr.isEmpty(); }
+    bool mustSendToClients() const { return false; }
+    QString writeLineToAllClients(const QString &line);
+
     // The external browser (BROWSER key) opens the server base URL followed by relativeURL, or url.
     // An address is handed over as one argument and refused when it holds control characters or
     // quotes; false when refused.
