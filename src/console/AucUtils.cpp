@@ -1,16 +1,18 @@
 #include "AucUtils.h"
 
 #include "AuctioneerApplet.h"
+#include "DateTime.h"
+#include "LogViewer.h"
 #include "MBox.h"
 #include "PanelAuctionList.h"
 #include "ReadAuctionListThread.h"
 #include "ReadIndexHtmThread.h"
 #include "ReaderMonitor.h"
 #include "SvrUtils.h"
+#include "SystemLog.h"
 #include "Utils.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QIcon>
 #include <QListWidget>
@@ -189,19 +191,19 @@ bool AucUtils::parseCommandLine(const QStringList &arguments, bool &help)
 
 void AucUtils::openSystemLog()
 {
-    QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss:zzz"));
-    stamp.replace(QStringLiteral(" "), QStringLiteral("__"));
-    stamp.replace(QStringLiteral(":"), QStringLiteral("."));
-    syslogFile = QStringLiteral("syslog_") + stamp + QStringLiteral(".txt");
-    // Call site of the run log (SystemLog, common helpers): it is created here on syslogFile with
-    // closeFileAtEveryLine; a failure prints "Error creating log file (" + name + "): " + error and the
-    // start-up goes on.
+    syslogFile = SystemLog::logFileName(DateTime());
+    QString error;
+    syslog = SystemLog::create(syslogFile, closeFileAtEveryLine, error);
+    if (!syslog)
+        printLine(QStringLiteral("Error creating log file (") + syslogFile + QStringLiteral("): ") + error);
 }
 
 void AucUtils::endProgram(int status)
 {
     std::fflush(stdout);
     std::fflush(stderr);
+    if (syslog)
+        syslog->closeLogStream(); // everything printed so far reaches the file
     std::exit(status);
 }
 
@@ -612,10 +614,9 @@ void AucUtils::messageErrNonModal(const QString &text)
 
 void AucUtils::showLogFile()
 {
-    // Call site of the log viewer of the common helpers (LogViewer::showLogFile with fileViewer and
-    // configFileName, which starts the viewer without a shell); its error text goes to
-    // messageErrNonModal.
-    messageErrNonModal(QStringLiteral("Cannot show log file, SystemLog is null."));
+    const QString error = LogViewer::showLogFile(fileViewer, configFileName);
+    if (!error.isEmpty())
+        messageErrNonModal(error);
 }
 
 QString AucUtils::writeLineToAllClients(const QString &)

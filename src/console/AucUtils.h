@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 class AuctioneerApplet;
 class PanelAuctionList;
+class SystemLog;
 
 // The start-up environment: command line, configuration file, run log, the choice of the auction, the
 // page parameters and the start-up's message boxes. It lives for the whole run.
@@ -98,6 +100,7 @@ public:
     QString baLoginName = QString("");
     QString baPassword = QString(""); // never logged
     QString syslogFile = QStringLiteral("syslog.txt");
+    std::unique_ptr<SystemLog> syslog; // absent when the log file could not be created
     QString fileViewer;
     QString browserPath = QString(""); // the external browser program (BROWSER key)
     QString titleSave = QString("");
