@@ -87,8 +87,18 @@ protected:
     }
     bool run(const QStringList &args = {}, int timeoutMs = 60000)
     {
+        for (const QString &old : QDir(work).entryList({"syslog_*.txt"}, QDir::Files))
+            QFile::remove(work + "/" + old);
         const bool ended = proc->run(args, timeoutMs);
         out = proc->output();
+        const QStringList logs = QDir(work).entryList({"syslog_*.txt"}, QDir::Files);
+        log = QString();
+        if (logs.size() == 1) {
+            QFile f(work + "/" + logs.first());
+            if (f.open(QIODevice::ReadOnly))
+                log = QString::fromUtf8(f.readAll());
+        }
+        logCount = int(logs.size());
         return ended;
     }
     // The text of the box titled title that the run showed, up to the next box or the end.
@@ -102,6 +112,8 @@ protected:
     std::unique_ptr<TestHttpServer> server;
     std::unique_ptr<GavelstandProcess> proc;
     QString out;
+    QString log; // the run log file of the last run
+    int logCount = 0;
 };
 
 } // namespace
@@ -129,6 +141,8 @@ TEST_F(StartupEndToEnd, CommandLine)
         EXPECT_EQ(proc->exitCode(), c.status);
         EXPECT_TRUE(showed(c.title, AucUtils::explainParams)) << out.toStdString();
         EXPECT_FALSE(out.contains("Obtaining the list")) << "the program ends at the box";
+        EXPECT_EQ(logCount, 1) << "one run log per run";
+        EXPECT_TRUE(log.contains("MBox [" + c.title + "]: " + AucUtils::explainParams)) << log.toStdString();
     }
 }
 
@@ -276,6 +290,8 @@ TEST_F(StartupEndToEnd, ChosenAuctionGivesEveryPageParameter)
     };
     EXPECT_TRUE(out.contains(expected.join('\n') + '\n')) << out.toStdString();
     EXPECT_FALSE(out.contains("S3cretPw")) << "the demo password never reaches the log";
+    EXPECT_TRUE(log.contains(expected.join('\n') + '\n')) << log.toStdString();
+    EXPECT_FALSE(log.contains("S3cretPw"));
     EXPECT_FALSE(out.contains("NOT-THIS-ONE"));
 }
 
