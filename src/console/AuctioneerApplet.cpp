@@ -1,5 +1,9 @@
 #include "AuctioneerApplet.h"
 
+#include "AppletHost.h"
+#include "AuctioneerAppletDispatch.h"
+#include "PanelRing.h"
+
 #include "AucUtils.h"
 #include "BrowserControl.h"
 #include "ByteArrayFrameInput.h"
@@ -278,6 +282,16 @@ void AuctioneerApplet::doInit()
     const int naoX = btPanel0NAO->x() + btPanel0NAO->width() + 5;
     lblPanel0NAO->setGeometry(naoX, btPanel0NAO->y() + 2, W - 25 - naoX, 16);
     lblPanel0NAO->hide();
+
+    appletHost = std::make_unique<AppletHost>(*this);
+    ring = new PanelRing(this, *appletHost, true, height());
+    ring->hide();
+    panelRing = ring;
+    dispatcher = std::make_unique<AuctioneerAppletDispatch>(*appletHost);
+    dispatcher->auctionFinishMess1 = auctionFinishMess1;
+    dispatcher->auctionFinishMess2 = auctionFinishMess2;
+    dispatcher->useSend2RingMess = useSend2RingMess;
+    dispatcher->theAreNoLotsMess = theAreNoLotsMess;
 
     panelsX = ringWidth + 15;
     panelsY = 50;
@@ -746,22 +760,16 @@ QString AuctioneerApplet::readAuctionState(FrameInput &input, const QString &hea
     return data->readAuctionState(*unzipped, incMap, post(true), post(false), startMs);
 }
 
-void AuctioneerApplet::processInput(QChar code, const QString &, const MessageBatch *)
+void AuctioneerApplet::processInput(QChar code, const QString &text, const MessageBatch *batch)
 {
-    // The full dispatcher is built separately; until then the Auction State is shown in the status panel.
-    if (code != QLatin1Char('t'))
-        return;
-    currency = data->currency;
-    hideIntro();
-    const int idx = data->currLotIdx;
-    if (idx == -2)
-        panel0->setMessages(auctionFinishMess1, auctionFinishMess2);
-    else if (data->vtLots.isEmpty())
-        panel0->setMessage(theAreNoLotsMess);
-    else
-        panel0->setMessage(useSend2RingMess);
-    panel0->showPanel();
-    tabsRight->showPanel(panelLots);
+    if (dispatcher)
+        dispatcher->processInput(code.unicode(), text, batch ? &batch->texts : nullptr);
+}
+
+void AuctioneerApplet::waitForRingAction(int ms)
+{
+    if (ring)
+        ring->actionMonitor().waitIdle(ms);
 }
 
 std::optional<QString> AuctioneerApplet::getParameter(const QString &name) const

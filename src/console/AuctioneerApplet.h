@@ -15,12 +15,15 @@
 #include <optional>
 #include <thread>
 
+class AppletHost;
 class AucUtils;
+class AuctioneerAppletDispatch;
 class CountDownThread;
 class Data;
 class IncMap;
 class MsgPanel;
 class PanelLogin;
+class PanelRing;
 class QCloseEvent;
 class QLabel;
 class QPushButton;
@@ -89,6 +92,7 @@ public:
     void showResetData(const QString &text) override;
     QString readAuctionState(FrameInput &input, const QString &header) override;
     void processInput(QChar code, const QString &data, const MessageBatch *batch) override;
+    void waitForRingAction(int ms) override;
 
     // Page parameters (through the start-up environment's lookup).
     std::optional<QString> getParameter(const QString &name) const;
@@ -151,6 +155,10 @@ public:
     MsgPanel *panel0 = nullptr;
     PanelLogin *panelLogin = nullptr;
     QWidget *panelRing = nullptr;
+    // The selling ring (the same widget as panelRing) and the dispatcher, reached through appletHost.
+    PanelRing *ring = nullptr;
+    std::unique_ptr<AppletHost> appletHost;
+    std::unique_ptr<AuctioneerAppletDispatch> dispatcher;
     Tabs *tabsRight = nullptr;
     QWidget *panelLots = nullptr;
     QWidget *panelGroups = nullptr;

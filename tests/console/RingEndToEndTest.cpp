@@ -1,0 +1,139 @@
+#include "AucUtils.h"
+#include "AuctionStateBuilder.h"
+#include "AuctioneerApplet.h"
+#include "Data.h"
+#include "IncMap.h"
+#include "ListSS.h"
+#include "MBox.h"
+#include "MsgPanel.h"
+#include "PanelControl.h"
+#include "PanelLogin.h"
+#include "PanelRing.h"
+#include "RingScript.h"
+#include "TestAuctionServer.h"
+#include "Utils.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real main window logged in to the test auction server, whose ring script answers the ring's
+// requests: lot 12 (high bid 150 by the on-site bidder B7) and lot 13, the auction not started.
+struct RingEndToEnd : ::testing::Test
+{
+    TestAuctionServer server;
+    std::shared_ptr<RingScript> script = std::make_shared<RingScript>("auc1");
+    std::unique_ptr<AuctioneerApplet> app;
+    std::unique_ptr<AucUtils> env;
+    int decimalsBefore = Utils::nbDec();
+
+    void SetUp() override
+    {
+        Utils::setNbDecimals(0);
+        AuctionStateBuilder b;
+        auto l12 = AuctionStateBuilder::LotDesc::make("12", "Oak chair");
+        l12.highBid = "150";
+        l12.highBidder = "B7";
+        l12.asking = "175.0";
+        l12.askingInc = "25.0";
+        l12.bids.append(AuctionStateBuilder::Bid{"B7", "150"});
+        b.lots.append(l12);
+        b.lots.append(AuctionStateBuilder::LotDesc::make("13", "Table"));
+        b.currLotIdx = "-1";
+        script->addLot("12", "175.0", "25.0");
+        script->addLot("13");
+        ASSERT_TRUE(server.start());
+        server.setAuctionState(b.plain());
+        server.setRingScript(script);
+
+        app = std::make_unique<AuctioneerApplet>();
+        env = std::make_unique<AucUtils>(app.get());
+        app->resize(1024, 585);
+        app->data = std::make_unique<Data>(true, true, true, false);
+        app->incMap = std::make_shared<IncMap>();
+        app->echoInterval = 0;
+        app->remindWelcomeMessages = false;
+        app->zipAuctionState = false;
+        app->panelIntro = new MsgPanel(app.get(), "", true, 5, 30, 1014, 550);
+        app->doInit();
+        app->panelLogin->settings.zipAuctionState = false;
+        app->panelLogin->serverHost = "127.0.0.1";
+        app->panelLogin->serverBasePort = server.basePort();
+        app->show();
+        app->panelLogin->tfLoginName->setText("auc1");
+        app->panelLogin->tfPassword->setText("secret1");
+        app->panelLogin->login();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 10000));
+    }
+    void TearDown() override
+    {
+        app->panelLogin->shutdownSession();
+        QCoreApplication::processEvents();
+        app.reset();
+        env.reset();
+        server.stop();
+        Utils::setNbDecimals(decimalsBefore);
+    }
+    bool received(const QString &frame)
+    {
+        return QTest::qWaitFor([&] { return server.received().contains(frame); }, 5000);
+    }
+    QString status(const QString &lotNo)
+    {
+        auto lock = app->data->lock();
+        const auto lot = app->data->getLot(lotNo);
+        return lot ? lot->status : QStringLiteral("?");
+    }
+};
+
+} // namespace
+
+TEST_F(RingEndToEnd, StartSellSoldAndNext)
+{
+    PanelRing *ring = app->ring;
+    ASSERT_TRUE(server.sendFrame("712"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ring->isVisible() && ring->lblLotNo->text() == "Lot 12"; }, 5000));
+    EXPECT_FALSE(app->panel0->isVisible());
+    EXPECT_EQ(ring->liHighBidders->getItem(0), "150  B7");
+
+    QTest::mouseClick(ring->btSell, Qt::LeftButton);
+    ASSERT_TRUE(received("812|150|B7|"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "SOLD"; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ring->lblSoldOrPass->text() == "SOLD for 150 USD to B7"; }, 5000));
+    EXPECT_EQ(ring->btNext->text(), "Next (13)");
+
+    QTest::mouseClick(ring->btNext, Qt::LeftButton);
+    ASSERT_TRUE(received("713"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 13"; }, 5000));
+    EXPECT_EQ(ring->panelControl->lblHighBidAmount->text(), "No bids yet");
+}
+
+TEST_F(RingEndToEnd, ConditionalSalePassAndAskingRoundTrips)
+{
+    PanelRing *ring = app->ring;
+    ASSERT_TRUE(server.sendFrame("712"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 12"; }, 5000));
+
+    ring->panelControl->tfAskingAmount->setText("300");
+    QTest::keyClick(ring->panelControl->tfAskingAmount, Qt::Key_Return);
+    ASSERT_TRUE(received("C12|300.0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->panelControl->liAsking->getItem(0) == "300"; }, 5000));
+
+    QTest::mouseClick(ring->panelControl->cbxConditionalSale, Qt::LeftButton);
+    QTest::mouseClick(ring->btSell, Qt::LeftButton);
+    ASSERT_TRUE(received("q12|150|B7|"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "(SOLD)"; }, 5000));
+
+    QTest::mouseClick(ring->btNext, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 13"; }, 5000));
+    QTest::mouseClick(ring->btPass, Qt::LeftButton);
+    ASSERT_TRUE(received("a13|0.0||"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblSoldOrPass->text() == "PASS"; }, 5000));
+}
