@@ -139,21 +139,21 @@ QString Data::defineLotGroup(const QString &text)
                QString::number(lots.size()) + QStringLiteral(".");
     const LotPtr first = lots.first();
     if (!first->grLotNo.isEmpty() || first->grNbLots > 0) {
-        const QList<LotPtr> existing = getGroupLots(first->lotNo);
+        // The definition redefines the group the first lot belongs to.
+        const QString headNo = first->grLotNo.isEmpty() ? first->lotNo : first->grLotNo;
+        const QList<LotPtr> existing = getGroupLots(headNo);
         if (existing.size() != lots.size())
-            return errorRedefining(first->lotNo,
-                                   QStringLiteral("number of lots in new definition is different "
-                                                  "from number of lots in existing group."));
-        if (!first->status.isEmpty())
-            return errorRedefining(first->lotNo,
-                                   QStringLiteral("the group is not sellable, i.e. its status is ") +
-                                       first->status + QStringLiteral("."));
-        if (first->isChoiceLotWithWinner())
-            return errorRedefining(first->lotNo, QStringLiteral("the group already has a winner."));
+            return errorRedefining(headNo, QStringLiteral("number of lots in new definition is different "
+                                                          "from number of lots in existing group."));
+        const LotPtr head = existing.first();
+        if (!head->status.isEmpty())
+            return errorRedefining(headNo, QStringLiteral("the group is not sellable, i.e. its status is ") +
+                                               head->status + QStringLiteral("."));
+        if (head->isChoiceLotWithWinner())
+            return errorRedefining(headNo, QStringLiteral("the group already has a winner."));
         if (existing != lots)
-            return errorRedefining(first->lotNo,
-                                   QStringLiteral("the new group and the existing group are not "
-                                                  "made of the same lots."));
+            return errorRedefining(headNo, QStringLiteral("the new group and the existing group are not "
+                                                          "made of the same lots."));
     }
     for (const LotPtr &lot : std::as_const(lots)) {
         lot->isPriceEach = f.value(2);

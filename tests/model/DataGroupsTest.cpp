@@ -80,12 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
             "_Error redefining group starting at lot 3: number of lots in new definition is different from "
             "number of lots in existing group."},
         DefineCase{"3,2|yes|yes||1|", "_Error redefining group starting at lot 3: the new group and the "
+                                      "existing group are not made of the same lots."},
+        DefineCase{"4,3|yes|yes||1|", "_Error redefining group starting at lot 3: the new group and the "
                                       "existing group are not made of the same lots."}));
 
 TEST_F(DataGroupsTest, RedefiningChecksTheHead)
 {
     ASSERT_EQ(data.defineLotGroup(QStringLiteral("1,2|yes|yes|N|1|")), QStringLiteral("1"));
-    // Same lots in another order: the first lot is not the head, so this is no redefinition of it.
+    // The same lots in the same order: the group takes the new settings.
     EXPECT_EQ(data.defineLotGroup(QStringLiteral("1,2|yes|no|S|2|")), QStringLiteral("1"));
     EXPECT_EQ(lot(QStringLiteral("2"))->grChoiceLotType, QStringLiteral("S"));
     EXPECT_EQ(lot(QStringLiteral("2"))->grMinNbLotsToSelect, 2);
