@@ -85,6 +85,7 @@ PanelLogin::PanelLogin(QWidget *mainWindow, SessionController *controller)
     btLogin = new QPushButton(QStringLiteral("Login"), this);
     lblsince = new QLabel(QStringLiteral("For this demo, simply click Login"), this);
     lblsince->setAlignment(Qt::AlignCenter);
+    lblsince->setFont(arial(12));
     lblsince->hide();
     lblParamsLoadedFrom = new QLabel(this);
     lblParamsLoadedFrom->setFont(font3);
