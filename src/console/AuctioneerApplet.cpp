@@ -14,6 +14,7 @@
 #include "MessageOkThread.h"
 #include "MessageYesNoThread.h"
 #include "MsgPanel.h"
+#include "Opcodes.h"
 #include "PageParameters.h"
 #include "PanelLogin.h"
 #include "ReadZipAs.h"
@@ -25,6 +26,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -404,22 +406,37 @@ QString AuctioneerApplet::getAuctionInfo(const QString &host, int basePort)
         return QStringLiteral("Cannot access the Korvantis server to obtain the Auction information:\n") +
                error;
     }
+    return auctionInfoText(lines, useRandomPort, panelLogin ? panelLogin->serverIP : QString(), basePort);
+}
+
+QString AuctioneerApplet::auctionInfoText(const QStringList &lines, bool randomPort, const QString &ip,
+                                          int basePort)
+{
     QString text;
     for (const QString &l : lines)
         text += l + QLatin1Char('\n');
     if (Utils::trim(text).isEmpty())
         text = QStringLiteral("\n\n\n");
-    const QString ip = panelLogin ? panelLogin->serverIP : QString();
-    if (useRandomPort)
-        text += QStringLiteral("\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
-                               "connections to IP ") +
-                ip + QStringLiteral(" and to any random port.");
+    const QString opening = QStringLiteral(
+        "\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP connections to IP ");
+    if (randomPort)
+        text += opening + ip + QStringLiteral(" and to any random port.");
     else
-        text += QStringLiteral("\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
-                               "connections to IP ") +
-                ip + QStringLiteral(", ports ") + decimal(basePort - 1) + QStringLiteral(" and ") +
+        text += opening + ip + QStringLiteral(", ports ") + decimal(basePort - 1) + QStringLiteral(" and ") +
                 decimal(basePort + 1) + QStringLiteral(".");
     return text;
+}
+
+bool AuctioneerApplet::event(QEvent *e)
+{
+    if (int(e->type()) != Opcodes::IMAGEREADY)
+        return QWidget::event(e);
+    // A picture finished loading: the panels that show pictures repaint from their own state.
+    if (panelRing)
+        panelRing->update();
+    if (panelLots)
+        panelLots->update();
+    return true;
 }
 
 void AuctioneerApplet::remindAuctioneerAboutWelcomeMessages()

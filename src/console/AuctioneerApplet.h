@@ -59,6 +59,9 @@ public:
     // The status panel's two buttons; false for any other source.
     bool action(QObject *source);
     QString getAuctionInfo(const QString &host, int basePort);
+    // The auction information page's lines with the note on the ports the console needs.
+    static QString auctionInfoText(const QStringList &lines, bool randomPort, const QString &ip,
+                                   int basePort);
     void remindAuctioneerAboutWelcomeMessages() override;
     bool panelAuctionViewerShown() const override;
     void toNormalMode() override;
@@ -196,6 +199,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The image manager's picture-ready announcement (IMAGEREADY).
+    bool event(QEvent *event) override;
 
 private:
     std::thread auctionInfoThread;

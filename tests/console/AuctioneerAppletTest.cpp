@@ -270,3 +270,29 @@ TEST_F(Console, AStateThatDoesNotLoadReturnsToTheFormWithItsError)
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->isVisible() && !boxes().isEmpty(); }, 5000));
     EXPECT_FALSE(app->isConnected());
 }
+
+TEST(AuctioneerApplet, AuctionInformationNote)
+{
+    EXPECT_EQ(
+        AuctioneerApplet::auctionInfoText({"Spring Sale", "April 1"}, false, "10.1.2.3", 5000),
+        "Spring Sale\nApril 1\n\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
+        "connections to IP 10.1.2.3, ports 4999 and 5001.");
+    EXPECT_EQ(AuctioneerApplet::auctionInfoText({"  "}, true, "10.1.2.3", 5000),
+              "\n\n\n\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
+              "connections to IP "
+              "10.1.2.3 and to any random port.");
+}
+
+TEST_F(Console, UnreadableAuctionInformationGivesItsError)
+{
+    const QString text = app->getAuctionInfo("127.0.0.1", server.basePort());
+    EXPECT_TRUE(text.startsWith("Cannot access the Korvantis server to obtain the Auction information:\n"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Note:"));
+}
+
+TEST_F(Console, PictureReadyEventIsTaken)
+{
+    QEvent e(QEvent::Type(44523));
+    EXPECT_TRUE(QCoreApplication::sendEvent(app.get(), &e));
+}
