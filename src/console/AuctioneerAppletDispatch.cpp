@@ -4,7 +4,6 @@
 #include "CountDownThread.h"
 #include "Data.h"
 #include "DispatchHost.h"
-#include "FrameInput.h"
 #include "ListSS.h"
 #include "Lot.h"
 #include "Opcodes.h"
@@ -17,7 +16,6 @@
 
 #include <QPushButton>
 
-#include <exception>
 #include <optional>
 
 namespace {
@@ -33,6 +31,7 @@ class Fields
 public:
     explicit Fields(const QString &text) : tokens(text, Data::DL) {}
     std::optional<QString> next() { return tokens.nextToken(); }
+    std::optional<QString> rest() { return tokens.restOfString(); }
 
 private:
     Tokenizer tokens;
@@ -108,6 +107,22 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
     case Opcodes::lotData:
         lotData(text);
         break;
+    case Opcodes::addLot:
+        addLot(text);
+        break;
+    case Opcodes::editLot:
+        editLot(text);
+        break;
+    case Opcodes::lotAction:
+        lotAction(text);
+        break;
+    case Opcodes::undoLotStatus:
+    case Opcodes::undoLotBid:
+        undo(code, text);
+        break;
+    case Opcodes::associateImages:
+        associateImages(text);
+        break;
     case Opcodes::stopBids:
         stopBids(text);
         break;
@@ -122,8 +137,11 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
             text);
         break;
     case Opcodes::auctionState:
-        if (stateReadFailed) {
-            stateReadFailed = false;
+        // The body was read on the input thread; a state that names no valid current lot is refused.
+        if (!d.inRange(d.currLotIdx) && d.currLotIdx != -1 && d.currLotIdx != -2) {
+            const int bad = d.currLotIdx;
+            d.currLotIdx = Data::WAITING_FOR_STATE;
+            pop(QStringLiteral("LInternal error: current lot index in invalid: ") + QString::number(bad));
             return;
         }
         if (PanelRing *ring = host.ring()) {
@@ -308,6 +326,8 @@ void AuctioneerAppletDispatch::soldOrPassed(char16_t code, const QString &text)
         lot.qtyChoiceSelectedQtyFromWinner = 0;
         lot.qtyChoiceSelectedQtyFromWinnerOriginal = 0;
     }
+    if (code == Opcodes::lotPASS && lot.isChoiceLot())
+        d.resetChoiceLot(lot);
     ringDisplay(code);
     host.closeSaleDialog();
     host.lotsTabChanged(code, &lot, idx);
@@ -488,6 +508,102 @@ void AuctioneerAppletDispatch::lotData(const QString &text)
     host.popDocument(QStringLiteral("auctioneer/editlots.htm?") + pieces.join(QLatin1Char('&')));
 }
 
+void AuctioneerAppletDispatch::addLot(const QString &text)
+{
+    Data &d = host.data();
+    const int idx = d.addlot(text);
+    if (!d.inRange(idx)) {
+        host.log(QStringLiteral("Opcodes.addLot: the lot record was refused"));
+        return;
+    }
+    host.lotsTabChanged(Opcodes::addLot, d.vtLots.at(idx).get(), idx);
+}
+
+void AuctioneerAppletDispatch::editLot(const QString &text)
+{
+    Data &d = host.data();
+    const int idx = d.editlot(text);
+    if (!d.inRange(idx)) {
+        pop(QStringLiteral("LAn error occured while trying to update data for the lot."));
+        return;
+    }
+    const Lot &lot = *d.vtLots.at(idx);
+    if (d.isCurrentLot(lot))
+        ringDisplay(Opcodes::editLot);
+    host.lotsTabChanged(Opcodes::editLot, &lot, idx);
+    host.groupsChanged();
+    host.viewerChanged(true);
+}
+
+void AuctioneerAppletDispatch::lotAction(const QString &text)
+{
+    Data &d = host.data();
+    const QString result = d.lotAction(text, QString());
+    if (!result.isEmpty()) {
+        pop(QStringLiteral("L") + result);
+        return;
+    }
+    processInput(Opcodes::auctionState2, QString());
+    if (d.inRange(d.currLotIdx)) {
+        const Lot &lot = *d.vtLots.at(d.currLotIdx);
+        if (lot.isQtyChoiceNoWinnerYet() || lot.isChoiceLotNoWinnerYet())
+            host.closeSaleDialog();
+    }
+}
+
+void AuctioneerAppletDispatch::undo(char16_t code, const QString &text)
+{
+    Data &d = host.data();
+    Fields f(text);
+    std::optional<QString> bidder, purchases, limit;
+    int idx;
+    if (code == Opcodes::undoLotStatus) {
+        f.next();
+        bidder = f.next();
+        purchases = f.next();
+        limit = f.next();
+        idx = d.undoLotStatus(f.rest().value_or(QString()));
+    } else {
+        idx = d.undoLotBid(text);
+    }
+    if (!d.inRange(idx)) {
+        pop(QStringLiteral(
+            "LAn error occured while receiving the undo command from the server, the data received is "
+            "invalid."));
+        return;
+    }
+    const Lot &lot = *d.vtLots.at(idx);
+    if (code == Opcodes::undoLotStatus) {
+        if (bidder && *bidder != QStringLiteral("-1") && purchases && limit) {
+            if (const Data::BidderPtr b = d.getBidderData(*bidder)) {
+                b->totalPurchases = *purchases;
+                b->creditLimit = *limit;
+            }
+            host.bidderTotalsChanged(*bidder);
+        }
+        if (PanelRing *ring = host.ring())
+            ring->setStateButtonNext();
+    }
+    if (d.isCurrentLot(lot))
+        ringDisplay(code);
+    host.closeSaleDialog();
+    host.lotsTabChanged(code, &lot, idx);
+    host.groupsChanged();
+    host.viewerChanged(true);
+}
+
+void AuctioneerAppletDispatch::associateImages(const QString &text)
+{
+    Data &d = host.data();
+    const QString result = d.associateImages(text);
+    if (!result.isEmpty()) {
+        pop(QStringLiteral("L") + result);
+        return;
+    }
+    ringDisplay(Opcodes::auctionState);
+    host.lotsTabChanged(Opcodes::auctionState, nullptr, -1);
+}
+
 void AuctioneerAppletDispatch::stopBids(const QString &text)
 {
     Data &d = host.data();
@@ -539,48 +655,6 @@ void AuctioneerAppletDispatch::showThisImage(const QString &text)
 
 // ---------------------------------------------------------------------------------------------
 // Auction State, timing and the end of the auction
-
-QString AuctioneerAppletDispatch::readAuctionState(FrameInput &input, const QString &header)
-{
-    Data &d = host.data();
-    auto lock = d.lock();
-    const qint64 start = host.nowMs();
-    stateReadFailed = false;
-    timeLastBid = NEVER;
-    host.postIntro(QStringLiteral("Reading auction data..."), QString());
-    auto fail = [&](const QString &text) {
-        d.currLotIdx = Data::WAITING_FOR_STATE;
-        stateReadFailed = true;
-        host.popDialog(QStringLiteral("L") + text);
-        return text;
-    };
-    std::unique_ptr<FrameInput> unzipped;
-    FrameInput *stream = &input;
-    try {
-        if (host.zipAuctionState()) {
-            QString error;
-            unzipped = host.readZippedAuctionState(input, header, &error);
-            if (!error.isEmpty())
-                return fail(error);
-            if (!unzipped)
-                return fail(QStringLiteral("Error reading zipped auction state"));
-            stream = unzipped.get();
-        }
-        const auto progress = [this](const QString &t) { host.postIntro(QString(), t); };
-        const auto status = [this](const QString &t) { host.postIntro(t, QString()); };
-        const QString result = d.readAuctionState(*stream, d.incMap, status, progress, start);
-        if (!result.isEmpty())
-            return fail(result);
-    } catch (const std::exception &e) {
-        host.log(QStringLiteral("After data.readAuctionState, Exception: ") + QString::fromUtf8(e.what()));
-        return fail(QStringLiteral("An error occured while receiving the auction data: ") +
-                    QString::fromUtf8(e.what()));
-    }
-    const int idx = d.currLotIdx;
-    if (!d.inRange(idx) && idx != -1 && idx != -2)
-        return fail(QStringLiteral("Internal error: current lot index in invalid: ") + QString::number(idx));
-    return QString();
-}
 
 void AuctioneerAppletDispatch::fullRedisplay(bool withCountdowns)
 {

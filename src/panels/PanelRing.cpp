@@ -1272,7 +1272,8 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
     if (!lot.isChoiceLotNoWinnerYet() && !lot.isQtyChoiceNoWinnerYet()) {
         cbxAllowMultiBuyers->hide();
         btSell->setGeometry(sellRect);
-    } else if (lot.isQtyChoiceNoWinnerYet()) {
+    } else if ((lot.isChoiceLotNoWinnerYet() && d.isChoiceLotNumericAllQtyOne(lot)) ||
+               lot.isQtyChoiceNoWinnerYet()) {
         btSell->setGeometry(sellRect.x(), sellRect.y(), sellRect.width() / 2, sellRect.height());
         cbxAllowMultiBuyers->show();
     } else {
@@ -1314,19 +1315,41 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
 
 void PanelRing::requestLotImages(const Lot &lot)
 {
+    Data &d = host.data();
     PanelControl *pc = panelControl;
-    // No image manager yet: the lot's picture box says so instead of waiting for a picture.
+    // No image manager yet: the picture box says so instead of waiting for a picture.
     pc->picture = QPixmap();
     pc->pictureText = Utils::trim(lot.smallimage).isEmpty() ? QStringList{QStringLiteral("No image")}
                                                             : QStringList{QStringLiteral("Loading image...")};
+    const bool groupHead = lot.grNbLots >= 1 && sameText(lot.grLotNo, lot.lotNo);
     pc->groupCaption.clear();
     pc->groupQtyText.clear();
+    if (groupHead) {
+        const bool choice = !lot.grChoiceLotType.isEmpty() && lot.status.isEmpty();
+        pc->groupCaption = (choice ? QStringLiteral("Choice of") : QStringLiteral("Group of")) +
+                           QStringLiteral(" ") + QString::number(lot.grNbLots) + QStringLiteral(" lots");
+        pc->groupQtyText = d.getGroupTotalQtyString(lot.lotNo);
+    }
     if (!lot.isGroup() && !Utils::isMultiImagesFirstImage(lot.smallimage)) {
         pc->liImages->clear();
         pc->liImages->hide();
         pc->btNextImage->hide();
         pc->cbxScrollImages->hide();
+        return;
     }
+    pc->liImages->clear();
+    if (groupHead)
+        pc->liImages->addItem(QStringLiteral("G"));
+    const int n = std::min(groupHead ? lot.grNbLots : Utils::getMultiImagesNbImages(lot.smallimage), 15);
+    for (int k = 1; k <= n; ++k)
+        pc->liImages->addItem(QString::number(k));
+    if (pc->liImages->countItems() > 0) {
+        pc->liImages->select(0);
+        pc->liImages->makeVisible(0);
+    }
+    pc->liImages->show();
+    pc->btNextImage->show();
+    pc->cbxScrollImages->show();
 }
 
 void PanelRing::showClosedLot(char16_t code, const Lot &lot)
@@ -1352,11 +1375,13 @@ void PanelRing::showClosedLot(char16_t code, const Lot &lot)
         text = QStringLiteral("SKIPPED");
     } else if (lot.status == QStringLiteral("SOLD") || lot.status == QStringLiteral("(SOLD)")) {
         const double qty = Utils::getdouble(lot.qty);
+        const bool groupTotal = lot.isGroupHead() && sameText(lot.grIsPriceEach, QStringLiteral("yes"));
         const bool each = Utils::different(qty, 1.0) && sameText(lot.isPriceEach, QStringLiteral("yes"));
-        if (each) {
-            const double q = qty;
+        if (each || groupTotal) {
+            const double q = groupTotal ? d.getGroupTotalQty(lot.lotNo) : qty;
             if (q < 0)
-                text = QStringLiteral("Error computing total quantity: ") + lot.qty;
+                text = QStringLiteral("Error computing total quantity: ") +
+                       (groupTotal ? d.getGroupTotalQtyString(lot.lotNo) : lot.qty);
             else
                 text = lot.status + QStringLiteral(" for ") + Utils::splitDoubleNZ(q) +
                        QStringLiteral(" X ") + amountText(high) + QStringLiteral(" = ") +

@@ -431,3 +431,59 @@ TEST_F(DispatchTest, CodesOutsideTheRangeAndOtherFamiliesChangeNothing)
     EXPECT_TRUE(host.popups.isEmpty());
     EXPECT_TRUE(host.sent.isEmpty());
 }
+
+TEST_F(DispatchTest, LotRecordArmsAddAndEditLots)
+{
+    in(Opcodes::startSellingOneLot, "12");
+    in(Opcodes::addLot, "C|14|Lamp|E|h|14.jpg|1.0|yes|0.0||0.0|0.0||0.0|0.0|");
+    ASSERT_NE(host.model.getLot("14"), nullptr);
+    in(Opcodes::addLot, "C|15|T"); // refused: nothing added, nothing shown
+    EXPECT_EQ(host.model.getLot("15"), nullptr);
+    EXPECT_TRUE(host.popups.isEmpty());
+
+    in(Opcodes::editLot, "C|12|Walnut chair|E|h|12.jpg|1.0|yes|150.0|B7|175.0|25.0||0.0|0.0|");
+    EXPECT_EQ(lot12->title, "Walnut chair");
+    EXPECT_EQ(ring->lblTitle->text(), "Walnut chair  E");
+    in(Opcodes::editLot, "C|99|T|E|h|s|1.0|yes|0.0||0.0|0.0||0.0|0.0|");
+    EXPECT_EQ(host.popups, QStringList{"LAn error occured while trying to update data for the lot."});
+}
+
+TEST_F(DispatchTest, UndoArmsReopenTheLotOrRemoveTheBid)
+{
+    in(Opcodes::startSellingOneLot, "12");
+    in(Opcodes::lotSOLD, "12|150.0|alice|150.0|1000|auc1|");
+    ASSERT_EQ(lot12->status, "SOLD");
+    clear();
+    in(Opcodes::undoLotStatus, "x|alice|0.0|1000|12|");
+    EXPECT_TRUE(lot12->status.isEmpty());
+    EXPECT_EQ(host.model.getBidderData("alice")->totalPurchases, "0.0");
+    EXPECT_TRUE(host.has("totals alice"));
+    EXPECT_TRUE(ring->rect1Panel->isVisibleTo(ring.get()));
+    EXPECT_FALSE(ring->btNext->isEnabled());
+
+    clear();
+    in(Opcodes::undoLotStatus, "x|-1|||99|");
+    in(Opcodes::undoLotBid, "12|150.0|B7");
+    EXPECT_EQ(host.popups,
+              QStringList(
+                  2,
+                  "LAn error occured while receiving the undo command from the server, the data received is "
+                  "invalid."));
+
+    clear();
+    host.addBid(*lot12, "200.0", "alice");
+    in(Opcodes::undoLotBid, "12|150.0|B7|175.0|25.0|B7,150.0");
+    EXPECT_TRUE(host.popups.isEmpty());
+    EXPECT_EQ(lot12->vtBids.size(), 1);
+    EXPECT_EQ(ring->liHighBidders->countItems(), 1);
+}
+
+TEST_F(DispatchTest, LotActionErrorIsShownSuccessRedisplaysEverything)
+{
+    in(Opcodes::startSellingOneLot, "12");
+    clear();
+    in(Opcodes::lotAction, "garbage");
+    ASSERT_EQ(host.popups.size(), 1);
+    EXPECT_TRUE(host.popups.first().startsWith('L'));
+    EXPECT_TRUE(host.calls.isEmpty());
+}
