@@ -15,6 +15,7 @@
 #include "Utils.h"
 
 #include <QPushButton>
+#include <QSet>
 
 #include <optional>
 
@@ -86,6 +87,9 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
     case Opcodes::lotSOLD2:
     case Opcodes::lotPASS:
         soldOrPassed(code, text);
+        break;
+    case Opcodes::highBidUpdate:
+        highBidBatch(text, batch);
         break;
     case Opcodes::lotSkipped:
         lotSkipped();
@@ -212,7 +216,80 @@ void AuctioneerAppletDispatch::robotAfterHighBidBatch(const Lot &lot)
         if (last != NEVER && now - last > 1500)
             ring->press(ring->btOnSiteBid);
     }
-    timeLastBid = now;
+}
+
+void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringList *batch)
+{
+    Data &d = host.data();
+    const QStringList single{QStringLiteral("w") + text};
+    const QStringList &lines = batch ? *batch : single;
+    QSet<QString> touched;
+    Data::LotPtr last;
+    bool groupsTouched = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool isLast = i == lines.size() - 1;
+        Fields f(lines.at(i).mid(1));
+        const QString lotNo = f.next().value_or(QString());
+        const std::optional<QString> highBid = f.next();
+        const std::optional<QString> highBidder = f.next();
+        const std::optional<QString> asking = f.next();
+        const std::optional<QString> increment = f.next();
+        const std::optional<QString> outbid = f.next();
+        const std::optional<QString> purchases = f.next();
+        const std::optional<QString> limit = f.next();
+        const int idx = d.getIndexForLot(lotNo);
+        if (!d.inRange(idx) || !highBid || !highBidder) {
+            pop(QStringLiteral("LHigh bid update: invalid lot number=") + lotNo);
+            break;
+        }
+        const Data::LotPtr lot = d.vtLots.at(idx);
+        last = lot;
+        touched.insert(lot->lotNo.toUpper());
+        lot->highBid = *highBid;
+        lot->highBidder = *highBidder;
+        if (asking)
+            lot->asking = *asking;
+        if (increment)
+            lot->askingInc = *increment;
+        lot->vtBids.prepend(OneBid(lot->lotNo, *highBid, *highBidder));
+        // A winner who is outbid hands the winner's role to the new high bidder.
+        if (lot->status.isEmpty() && outbid) {
+            if (lot->isQtyChoiceOneLot() && !lot->winnerOfThisQtyChoice.isEmpty() &&
+                sameText(lot->winnerOfThisQtyChoice, *outbid))
+                lot->winnerOfThisQtyChoice = lot->highBidder;
+            if (!lot->grLotNo.isEmpty() && !lot->grChoiceLotType.isEmpty() &&
+                !lot->grWinnerOfThisChoiceLot.isEmpty() && sameText(lot->grWinnerOfThisChoiceLot, *outbid)) {
+                for (const Data::LotPtr &member : d.getGroupLots(lot->grLotNo))
+                    member->grWinnerOfThisChoiceLot = lot->highBidder;
+                groupsTouched = true;
+            }
+        }
+        if (isLast) {
+            if (d.inRange(d.currLotIdx) && touched.contains(d.vtLots.at(d.currLotIdx)->lotNo.toUpper()))
+                ringDisplay(Opcodes::highBidUpdate);
+            host.lotsTabChanged(Opcodes::highBidUpdate, lot.get(), idx);
+            if (groupsTouched)
+                host.groupsChanged();
+        }
+        d.lastBidTime = host.nowMs();
+        if ((sameText(lot->status, QStringLiteral("SOLD")) ||
+             sameText(lot->status, QStringLiteral("(SOLD)"))) &&
+            outbid && purchases && limit && *purchases != QStringLiteral("-1") &&
+            *limit != QStringLiteral("-1")) {
+            if (const Data::BidderPtr b = d.getBidderData(*outbid)) {
+                b->totalPurchases = *purchases;
+                b->creditLimit = *limit;
+            }
+            host.bidderTotalsChanged(*outbid);
+        }
+        if (isLast && d.isCurrentLot(*lot))
+            robotAfterHighBidBatch(*lot);
+    }
+    if (host.robotBidder() > 0)
+        timeLastBid = host.nowMs();
+    host.viewerChanged(false);
+    if (d.timedAuctionSettings->isTimedAuction && last && d.isCurrentLot(*last))
+        lotTimer(*last);
 }
 
 bool AuctioneerAppletDispatch::robotHandlesPopup(const QString &text)

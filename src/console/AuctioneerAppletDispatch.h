@@ -51,6 +51,7 @@ public:
 private:
     // Lots and selling.
     void startSelling(const QString &lotNo, const QStringList *batch);
+    void highBidBatch(const QString &text, const QStringList *batch);
     void soldOrPassed(char16_t code, const QString &text);
     void lotSkipped();
     void timeElapsed(const QString &text);

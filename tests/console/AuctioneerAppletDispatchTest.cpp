@@ -161,17 +161,16 @@ TEST_F(DispatchTest, RobotPressesNextAfterASaleAndSellsAfterEnoughBids)
     in(Opcodes::startSellingOneLot, "13");
     clear();
 
-    host.addBid(*lot13, "10.0", "alice");
-    ring->displayCurrentLot(Opcodes::highBidUpdate, ' ');
-    dispatch->robotAfterHighBidBatch(*lot13);
-    host.addBid(*lot13, "20.0", "On Site");
-    ring->displayCurrentLot(Opcodes::highBidUpdate, ' ');
-    dispatch->robotAfterHighBidBatch(*lot13);
+    const QStringList one{"w13|10.0|alice|20.0|10.0||0.0|0|"};
+    in(Opcodes::highBidUpdate, "", &one);
+    const QStringList two{"w13|20.0|On Site|30.0|10.0|alice|-1|-1|"};
+    in(Opcodes::highBidUpdate, "", &two);
     EXPECT_TRUE(host.sent.isEmpty()); // two bids, the robot waits for three
-    host.addBid(*lot13, "30.0", "alice");
-    ring->displayCurrentLot(Opcodes::highBidUpdate, ' ');
-    host.model.lastBidTime = host.now - 5000;
-    dispatch->robotAfterHighBidBatch(*lot13);
+    EXPECT_EQ(ring->liHighBidders->getItem(0), "20  On Site");
+    EXPECT_EQ(lot13->asking, "30.0");
+    host.now += 5000;
+    const QStringList three{"w13|30.0|alice|40.0|10.0|On Site|0.0|0|"};
+    in(Opcodes::highBidUpdate, "", &three);
     EXPECT_EQ(host.sent, QStringList{"813|30.0|alice|"});
     EXPECT_EQ(dispatch->timeLastBid.load(), host.now);
     // A pass is not followed by Next.
@@ -421,7 +420,7 @@ TEST_F(DispatchTest, CodesOutsideTheRangeAndOtherFamiliesChangeNothing)
         in(code, "13");
     }
     // In range, but arms of other families or ignored codes.
-    for (char16_t code : {Opcodes::highBidUpdate, Opcodes::undoSale, Opcodes::showHelp, char16_t(0x22),
+    for (char16_t code : {Opcodes::bidderChange, Opcodes::undoSale, Opcodes::showHelp, char16_t(0x22),
                           Opcodes::resetData, Opcodes::TestNIOFW}) {
         in(code, "12|150.0|B7|0|0|auc1|");
     }
@@ -486,4 +485,28 @@ TEST_F(DispatchTest, LotActionErrorIsShownSuccessRedisplaysEverything)
     ASSERT_EQ(host.popups.size(), 1);
     EXPECT_TRUE(host.popups.first().startsWith('L'));
     EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(DispatchTest, HighBidBatchUpdatesTheLotsAndTheRingOnce)
+{
+    in(Opcodes::startSellingOneLot, "12");
+    const QStringList batch{"w12|200.0|alice|225.0|25.0|B7|0.0|0|", "w13|50.0|B9|60.0|10.0||-1|-1|",
+                            "w12|225.0|B8|250.0|25.0|alice|0.0|0|"};
+    in(Opcodes::highBidUpdate, "", &batch);
+    EXPECT_EQ(lot12->highBid, "225.0");
+    EXPECT_EQ(lot12->highBidder, "B8");
+    EXPECT_EQ(lot12->vtBids.size(), 3);
+    EXPECT_EQ(lot13->highBidder, "B9");
+    EXPECT_EQ(ring->liHighBidders->countItems(), 3);
+    EXPECT_EQ(ring->liHighBidders->getItem(0), "225  B8");
+    EXPECT_EQ(host.model.lastBidTime, host.now);
+
+    const QStringList bad{"w99|1.0|x|2.0|1.0||-1|-1|", "w12|300.0|B9|325.0|25.0|B8|0.0|0|"};
+    in(Opcodes::highBidUpdate, "", &bad);
+    EXPECT_EQ(host.popups, QStringList{"LHigh bid update: invalid lot number=99"});
+    EXPECT_EQ(lot12->highBid, "225.0"); // the loop stops at the bad line
+
+    const QStringList empty;
+    in(Opcodes::highBidUpdate, "", &empty);
+    EXPECT_EQ(lot12->vtBids.size(), 3);
 }
