@@ -14,6 +14,8 @@
 class FakeDispatchHost : public DispatchHost, public FakeRingHost
 {
 public:
+    explicit FakeDispatchHost(bool useOffers = false) : FakeRingHost(useOffers) {}
+
     QStringList calls; // hooks called, in order, with their arguments
     QStringList logLines;
     QString name = QStringLiteral("auc1");

@@ -15,7 +15,9 @@
 class FakeRingHost : public RingHost
 {
 public:
-    Data model{true, true, false, false};
+    explicit FakeRingHost(bool useOffers = false) : model(true, true, useOffers, false) {}
+
+    Data model;
     QStringList sent;
     QStringList popups;
     qint64 now = 1'000'000;

@@ -2,6 +2,7 @@
 // side (auction list, auctioneer page, sounds). It writes a configuration file for the console and prints
 // "READY" once both sides listen; it runs until it is interrupted.
 #include "AuctionStateBuilder.h"
+#include "RingScript.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
 
@@ -9,9 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -49,9 +56,16 @@ QByteArray tone(int samples, int period)
     return b;
 }
 
-QByteArray sampleState(int nbLots)
+// The registered Internet bidders of the sample auction; they bid on the lot being sold.
+const QStringList internetBidders = {QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")};
+
+QByteArray sampleState(int nbLots, RingScript &script)
 {
     AuctionStateBuilder b;
+    for (const QString &name : internetBidders) {
+        b.bidders.append(AuctionStateBuilder::BidderDesc::make(name));
+        script.addBidder(name);
+    }
     b.auctionTitle = QStringLiteral("Sample Sale<br>Test auction server");
     b.catalogName = QStringLiteral("Sample Sale");
     b.currLotIdx = QStringLiteral("-1");
@@ -61,7 +75,9 @@ QByteArray sampleState(int nbLots)
                                                                       QStringLiteral(" no. ") + decimal(i));
         lot.estimation = decimal(100 + (i % 20) * 50) + QStringLiteral("-") + decimal(200 + (i % 20) * 80);
         lot.asking = decimal(50 + (i % 20) * 25) + QStringLiteral(".0");
+        lot.askingInc = QStringLiteral("5.0");
         b.lots.append(lot);
+        script.addLot(lot.lotNo, lot.asking, lot.askingInc);
     }
     return b.plain();
 }
@@ -126,7 +142,9 @@ int main(int argc, char **argv)
         say(QStringLiteral("test-auction-server: no free pair of ports on 127.0.0.1"));
         return 1;
     }
-    server.setAuctionState(sampleState(nbLots));
+    auto script = std::make_shared<RingScript>(QStringLiteral("demo1"));
+    server.setAuctionState(sampleState(nbLots, *script));
+    server.setRingScript(script);
     const QString base = web->baseUrl();
     web->putFile(QStringLiteral("auctioneer/index.htm"), indexPage(basePort).toUtf8());
     web->putFile(QStringLiteral("AuctionList.txt"),
@@ -154,9 +172,33 @@ int main(int argc, char **argv)
         QStringLiteral(", lots ") + decimal(nbLots) + QStringLiteral(", config ") + config);
     say(QStringLiteral("The demo login is filled into the console's form."));
 
+    // Now and then an Internet bidder bids on the lot being sold.
+    std::mutex bidMutex;
+    std::condition_variable bidWake;
+    bool stopBidders = false;
+    std::thread bidders([&] {
+        std::mt19937 random(12345);
+        std::unique_lock lock(bidMutex);
+        for (;;) {
+            const auto pause = std::chrono::milliseconds(2500 + int(random() % 4000));
+            if (bidWake.wait_for(lock, pause, [&] { return stopBidders; }))
+                return;
+            const QString bid =
+                script->internetBid(internetBidders.at(int(random() % internetBidders.size())));
+            if (!bid.isEmpty() && server.sessionOpen())
+                server.sendFrame(bid);
+        }
+    });
+
     int sig = 0;
     sigwait(&stopSignals, &sig);
     say(QStringLiteral("test-auction-server: stopping"));
+    {
+        std::lock_guard lock(bidMutex);
+        stopBidders = true;
+    }
+    bidWake.notify_all();
+    bidders.join();
     server.stop();
     web->stop();
     return 0;

@@ -1,0 +1,138 @@
+// The selling ring under a stream of bids: a 10,000-lot Auction State is read, lot 1 is opened, then
+// 10,000 high-bid updates for it go through the dispatcher and the ring, one message at a time and
+// in batches as the session hands them over.
+#include "../tests/console/DispatchFixture.h"
+
+#include "AuctionStateBuilder.h"
+#include "ByteArrayFrameInput.h"
+#include "IncMap.h"
+#include "ListSS.h"
+#include "Opcodes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int NB_LOTS = 10000;
+constexpr int NB_BIDS = 10000;
+
+const QByteArray &stateBytes()
+{
+    static const QByteArray bytes = [] {
+        AuctionStateBuilder b;
+        b.currLotIdx = QStringLiteral("-1");
+        for (int i = 1; i <= NB_LOTS; ++i) {
+            const QString lotNo = AuctionStateBuilder::decimal(i);
+            auto lot = AuctionStateBuilder::LotDesc::make(lotNo, QStringLiteral("Lot ") + lotNo);
+            lot.asking = QStringLiteral("10.0");
+            lot.askingInc = QStringLiteral("5.0");
+            b.lots.append(lot);
+        }
+        b.bidders.append(AuctionStateBuilder::BidderDesc::make(QStringLiteral("alice")));
+        return b.plain();
+    }();
+    return bytes;
+}
+
+QStringList bidLines()
+{
+    QStringList lines;
+    lines.reserve(NB_BIDS);
+    for (int k = 1; k <= NB_BIDS; ++k) {
+        lines.append(QStringLiteral("w1|") + Utils::numberText(10 + 5 * k) + QStringLiteral("|alice|") +
+                     Utils::numberText(15 + 5 * k) + QStringLiteral("|5.0||0.0|0|"));
+    }
+    return lines;
+}
+
+// A console with the state read and lot 1 open in its ring.
+struct Console
+{
+    FakeDispatchHost host{true};
+    QWidget window;
+    PanelRing ring{&window, static_cast<RingHost &>(host), true, 585};
+    AuctioneerAppletDispatch dispatch{host};
+
+    Console()
+    {
+        host.panel = &ring;
+        host.model.incMap = std::make_shared<IncMap>();
+        ByteArrayFrameInput input(stateBytes());
+        const QString error = host.model.readAuctionState(input, host.model.incMap, {}, {}, 0);
+        if (!error.isEmpty()) {
+            std::fputs((QStringLiteral("bench_ring: state not read: ") + error + '\n').toUtf8().constData(),
+                       stderr);
+            std::abort();
+        }
+        dispatch.processInput(Opcodes::auctionState, QString());
+        dispatch.processInput(Opcodes::startSellingOneLot, QStringLiteral("1"));
+    }
+};
+
+void BM_HighBidsOneByOne(benchmark::State &state)
+{
+    const QStringList lines = bidLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto console = std::make_unique<Console>();
+        state.ResumeTiming();
+        for (const QString &line : lines) {
+            const QStringList one{line};
+            console->dispatch.processInput(Opcodes::highBidUpdate, line.mid(1), &one);
+        }
+        benchmark::DoNotOptimize(console->ring.liHighBidders->countItems());
+        state.PauseTiming();
+        console.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * NB_BIDS);
+}
+BENCHMARK(BM_HighBidsOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HighBidsInBatches(benchmark::State &state)
+{
+    const QStringList lines = bidLines();
+    const int batchSize = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto console = std::make_unique<Console>();
+        state.ResumeTiming();
+        for (int at = 0; at < lines.size(); at += batchSize) {
+            const QStringList batch = lines.mid(at, batchSize);
+            console->dispatch.processInput(Opcodes::highBidUpdate, batch.first().mid(1), &batch);
+        }
+        benchmark::DoNotOptimize(console->ring.liHighBidders->countItems());
+        state.PauseTiming();
+        console.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * NB_BIDS);
+}
+BENCHMARK(BM_HighBidsInBatches)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadStateAndOpenLot(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Console console;
+        benchmark::DoNotOptimize(console.ring.lblLotNo->text());
+    }
+}
+BENCHMARK(BM_ReadStateAndOpenLot)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
