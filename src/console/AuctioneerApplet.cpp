@@ -92,6 +92,7 @@ QString AuctioneerApplet::init()
     isNumericBidder = params.isNumericBidder;
     useRandomPort = params.randPort;
     showNBPLABEL = params.showNbpLabel;
+    increments = params.increments;
     data = std::make_unique<Data>(true, isApplication, useOffers, isNumericBidder);
     incMap = std::make_shared<IncMap>();
     browser = params.browser;
@@ -288,6 +289,9 @@ void AuctioneerApplet::doInit()
     appletHost = std::make_unique<AppletHost>(*this);
     ring = new PanelRing(this, *appletHost, true, height());
     ring->hide();
+    for (const QString &inc : std::as_const(increments))
+        if (Utils::getdouble(inc) > 0)
+            ring->addIncrementToTable(Utils::getdouble(inc));
     panelRing = ring;
     dispatcher = std::make_unique<AuctioneerAppletDispatch>(*appletHost);
     dispatcher->auctionFinishMess1 = auctionFinishMess1;

@@ -138,6 +138,7 @@ public:
     bool allowBidderChange = false;
     bool allowVideoNumberSelection = false;
     QString currency = QStringLiteral("USD");
+    QStringList increments; // the ring's increment table from the page (INC1, INC2, ...)
     int maxTrials = 5;
     int sleepTimeBetweenFailures = 1000;
     int groupNbLotsToShow = 25;

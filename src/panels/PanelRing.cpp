@@ -236,13 +236,14 @@ PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int
     tfSpecifyOnSiteBuyer->hide();
     rect2Panel->hide();
 
-    btSendStandardMess = button(QStringLiteral("Welcome"), 10, 235, RING_WIDTH - 20, 20);
+    btSendStandardMess = button(QStringLiteral("Welcome"), 10, 233, RING_WIDTH - 20, 20);
     btDummy = button(QStringLiteral("Dummy"), 0, 0, 10, 10);
     btDummy->hide();
 
     // The tab bar with the control and image pages.
-    tabs = new Tabs(this, 2, 5, 259, RING_WIDTH - 10, 20);
-    r2 = QRect(5, 279, RING_WIDTH - 10, height - 279 - 5);
+    // The control panel needs 272 pixels: the tab bar follows the Welcome button closely.
+    tabs = new Tabs(this, 2, 5, 255, RING_WIDTH - 10, 20);
+    r2 = QRect(5, 275, RING_WIDTH - 10, height - 275 - 3);
     panelControl = new PanelControl(
         this, [this](QObject *target, int row) { return action(target, row); }, hostRef.data().useOffers);
     panelControl->setGeometry(r2);

@@ -109,12 +109,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     int nbLots = 300;
+    QString openLot; // the lot the server starts selling right after the Auction State
+
     QString outDir = QDir::currentPath() + QStringLiteral("/test-auction-server");
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--lots"))
             nbLots = qBound(1, args[i + 1].toInt(), 100000);
         else if (args[i] == QLatin1String("--dir"))
             outDir = args[i + 1];
+        else if (args[i] == QLatin1String("--open-lot"))
+            openLot = args[i + 1];
     }
     QDir().mkpath(outDir);
 
@@ -145,6 +149,10 @@ int main(int argc, char **argv)
     auto script = std::make_shared<RingScript>(QStringLiteral("demo1"));
     server.setAuctionState(sampleState(nbLots, *script));
     server.setRingScript(script);
+    if (!openLot.isEmpty()) {
+        script->answer(QStringLiteral("7") + openLot);
+        server.setAfterStateScript({QStringLiteral("7") + openLot});
+    }
     const QString base = web->baseUrl();
     web->putFile(QStringLiteral("auctioneer/index.htm"), indexPage(basePort).toUtf8());
     web->putFile(QStringLiteral("AuctionList.txt"),
