@@ -137,3 +137,19 @@ TEST_F(RingEndToEnd, ConditionalSalePassAndAskingRoundTrips)
     ASSERT_TRUE(received("a13|0.0||"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblSoldOrPass->text() == "PASS"; }, 5000));
 }
+
+TEST_F(RingEndToEnd, RobotSellsAfterEnoughInternetBidsAndOpensTheNextLot)
+{
+    app->robotBidder = 3; // lot 12 already has one bid
+    script->addBidder("alice");
+    ASSERT_TRUE(server.sendFrame(script->answer("712").value(0))); // the script sells lot 12 too
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->ring->lblLotNo->text() == "Lot 12"; }, 5000));
+    ASSERT_TRUE(server.sendFrame(script->internetBid("alice")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->ring->liHighBidders->countItems() == 2; }, 5000));
+    EXPECT_FALSE(server.received().contains("812|175.0|alice|"));
+    ASSERT_TRUE(server.sendFrame(script->internetBid("alice")));
+    ASSERT_TRUE(received("812|200.0|alice|")) << server.received().join(" ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "SOLD"; }, 5000));
+    ASSERT_TRUE(received("713")); // the robot presses Next after the sale
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->ring->lblLotNo->text() == "Lot 13"; }, 5000));
+}

@@ -434,3 +434,35 @@ TEST_F(PanelRingTest, InternetBidsFlashRedThenGreenOnSiteResets)
     EXPECT_EQ(strip(), host.colorMainBG().rgb());
     EXPECT_EQ(ring->rect1Panel->palette().color(QPalette::Window).rgb(), host.colorMainBG().rgb());
 }
+
+TEST_F(PanelRingTest, QuantityChoiceLotWithItsWinnerStaysSellable)
+{
+    lot12->qty = "5.0";
+    lot12->qtyChoice = "yes";
+    lot12->winnerOfThisQtyChoice = "B7";
+    show(Opcodes::setQtyChoiceWinner);
+    // Closed for bids (the floor-bid box gives way to the winner's box) but not for the sale.
+    EXPECT_TRUE(ring->rect2Panel->isVisible());
+    EXPECT_FALSE(ring->rect1Panel->isVisible());
+    EXPECT_EQ(ring->lblSoldOrPass->text(), "Please specify the qty for Winner B7: ");
+    EXPECT_TRUE(ring->btSell->isEnabled());
+    EXPECT_TRUE(ring->btPass->isEnabled());
+    EXPECT_FALSE(ring->bt123->isEnabled());
+    // Once sold, its status closes it.
+    lot12->status = "SOLD";
+    show(Opcodes::lotSoldQtyChoice);
+    EXPECT_FALSE(ring->btSell->isEnabled());
+    EXPECT_FALSE(ring->btPass->isEnabled());
+}
+
+TEST_F(PanelRingTest, TextFieldsHaveNoMenuOfTheirOwn)
+{
+    for (QLineEdit *f : ring->findChildren<QLineEdit *>())
+        EXPECT_EQ(f->contextMenuPolicy(), Qt::NoContextMenu) << f->objectName().toStdString();
+    // A right release over a text field presses SELL, never the field's own action.
+    ring->tfReserveAmount->setText("999");
+    lot12->highBid = "150";
+    QTest::mouseRelease(ring->tfReserveAmount, Qt::RightButton);
+    EXPECT_EQ(host.sent, QStringList{"812|150|B7|"});
+    EXPECT_EQ(ring->tfReserveAmount->text(), "999");
+}
