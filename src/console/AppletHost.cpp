@@ -4,6 +4,7 @@
 #include "AuctioneerApplet.h"
 #include "CountDownThread.h"
 #include "Data.h"
+#include "MessageOkThread.h"
 #include "MsgPanel.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
@@ -211,4 +212,9 @@ void AppletHost::setCurrency(const QString &currency)
 void AppletHost::setRelayTimeLeft(qint64 ms)
 {
     (void)ms; // the relay's countdown comes with the relay server
+}
+
+void AppletHost::showFinalDataMessage(const QString &text)
+{
+    MessageOkThread(&app, QStringLiteral("Final Data Generation"), text, true, false, false, false).start();
 }

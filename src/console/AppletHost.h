@@ -51,6 +51,7 @@ public:
     void showStatusTimeLeftButton(bool on) override;
     void setCurrency(const QString &currency) override;
     void setRelayTimeLeft(qint64 ms) override;
+    void showFinalDataMessage(const QString &text) override;
 
 private:
     AuctioneerApplet &app;

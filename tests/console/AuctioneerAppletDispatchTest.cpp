@@ -510,3 +510,29 @@ TEST_F(DispatchTest, HighBidBatchUpdatesTheLotsAndTheRingOnce)
     in(Opcodes::highBidUpdate, "", &empty);
     EXPECT_EQ(lot12->vtBids.size(), 3);
 }
+
+TEST_F(DispatchTest, ImageAssociationsFinalDataPageAndTimedSettingsBeforeTheStart)
+{
+    in(Opcodes::startSellingOneLot, "12");
+    in(Opcodes::associateImages, "12|p12.htm|s12.jpg|l12.jpg|99|x|y|z|<END>|");
+    EXPECT_EQ(host.popups, QStringList{"LError changing lot images. Cannot find lot 99"});
+    EXPECT_TRUE(lot12->smallimage.isEmpty()); // nothing changed
+    host.popups.clear();
+    in(Opcodes::associateImages, "12|p12.htm|s12.jpg|l12.jpg|<END>|");
+    EXPECT_TRUE(host.popups.isEmpty());
+    EXPECT_EQ(lot12->smallimage, "s12.jpg");
+    EXPECT_EQ(ring->panelControl->pictureText, QStringList{"Loading image..."});
+
+    in(Opcodes::messFinalDataGeneration2, "final/report.htm");
+    EXPECT_TRUE(host.has("doc final/report.htm"));
+
+    // Before the start, refused settings are logged and change nothing.
+    host.model.currLotIdx = -1;
+    clear();
+    in(Opcodes::setTimedAuctionTimeLeftAndSettings, "not settings");
+    ASSERT_EQ(host.logLines.size(), 1);
+    EXPECT_TRUE(host.logLines.first().startsWith(
+        "Opcodes.setTimedAuctionTimeLeftAndSettings: data.timedAuctionSettings.installSettings"));
+    EXPECT_FALSE(host.model.timedAuctionSettings->isTimedAuction);
+    EXPECT_TRUE(host.calls.isEmpty());
+}

@@ -466,3 +466,17 @@ TEST_F(PanelRingTest, TextFieldsHaveNoMenuOfTheirOwn)
     EXPECT_EQ(host.sent, QStringList{"812|150|B7|"});
     EXPECT_EQ(ring->tfReserveAmount->text(), "999");
 }
+
+TEST_F(PanelRingTest, GroupHeadListsAtMostFifteenImageNumbers)
+{
+    lot12->grLotNo = "12";
+    lot12->grNbLots = 20;
+    show(Opcodes::startSellingOneLot);
+    ListSS *images = pc().liImages;
+    ASSERT_EQ(images->countItems(), 16); // "G" then 1 to 15
+    EXPECT_EQ(images->getItem(0), "G");
+    EXPECT_EQ(images->getItem(15), "15");
+    EXPECT_EQ(images->getSelectedIndex(), 0);
+    EXPECT_EQ(pc().groupCaption, "Group of 20 lots");
+    EXPECT_TRUE(host.sent.isEmpty());
+}
