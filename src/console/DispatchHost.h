@@ -34,7 +34,7 @@ public:
     // Dialogs started on their own (the dispatcher never waits for the auctioneer).
     virtual void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid,
                                               const QString &bidder, double purchases, qint64 limit,
-                                              std::shared_ptr<BidderData> record)
+                                              const std::shared_ptr<BidderData> &record)
     {
         (void)lotNo, (void)highBid, (void)bidder, (void)purchases, (void)limit, (void)record;
     }

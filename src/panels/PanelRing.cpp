@@ -1270,11 +1270,9 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
 
     // 12. SELL caption and Multi-Buyers.
     const QRect sellRect(10 + (btNext->width() + 5), 153, btNext->width(), 26);
-    if (!lot.isChoiceLotNoWinnerYet() && !lot.isQtyChoiceNoWinnerYet()) {
-        cbxAllowMultiBuyers->hide();
-        btSell->setGeometry(sellRect);
-    } else if ((lot.isChoiceLotNoWinnerYet() && d.isChoiceLotNumericAllQtyOne(lot)) ||
-               lot.isQtyChoiceNoWinnerYet()) {
+    const bool multiBuyers =
+        (lot.isChoiceLotNoWinnerYet() && d.isChoiceLotNumericAllQtyOne(lot)) || lot.isQtyChoiceNoWinnerYet();
+    if (multiBuyers) {
         btSell->setGeometry(sellRect.x(), sellRect.y(), sellRect.width() / 2, sellRect.height());
         cbxAllowMultiBuyers->show();
     } else {

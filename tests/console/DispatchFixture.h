@@ -36,7 +36,8 @@ public:
     void popDocument(const QString &page) override { calls.append("doc " + page); }
 
     void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid, const QString &bidder,
-                                      double purchases, qint64 limit, std::shared_ptr<BidderData>) override
+                                      double purchases, qint64 limit,
+                                      const std::shared_ptr<BidderData> &) override
     {
         calls.append(QStringLiteral("credit %1 %2 %3 %4 %5")
                          .arg(lotNo, highBid, bidder, QString::number(purchases), QString::number(limit)));
