@@ -6,7 +6,7 @@
 #include "AuctionStateBuilder.h"
 #include "ByteArrayFrameInput.h"
 #include "IncMap.h"
-#include "ListSS.h"
+#include "List3.h"
 #include "Opcodes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "PanelControl.h"
 
-#include "ListSS.h"
+#include "List3.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -45,8 +45,8 @@ PanelControl::PanelControl(QWidget *parent, std::function<bool(QObject *, int)> 
     lblAskingAmount = label(QString(), 125, 79, 135, 18, Qt::AlignCenter);
     lblIncrement = label(QStringLiteral("Increment"), 265, 60, 130, 14, Qt::AlignCenter);
     lblIncAmount = label(QString(), 265, 79, 130, 18, Qt::AlignCenter);
-    liAsking = list(125, 100, 135, 130);
-    liIncrement = list(265, 100, 130, 150);
+    liAsking = amountList(List3::USAGE_ASKINGS, 125, 100, 135, 130);
+    liIncrement = amountList(List3::USAGE_INCREMENTS, 265, 100, 130, 150);
     cbxReplaceInc = checkBox(QStringLiteral("Replace,"), 265, 3, 70, 16);
     cbxRemoveInc = checkBox(QStringLiteral("Remove Inc."), 335, 3, 90, 16);
     cbxReplaceInc2 = checkBox(QStringLiteral("Asking = HighBid + new Inc."), 265, 19, 175, 16);
@@ -121,6 +121,17 @@ QLineEdit *PanelControl::field(int x, int y, int w, int h)
 ListSS *PanelControl::list(int x, int y, int w, int h)
 {
     auto *l = new ListSS(0, false, false, this);
+    l->reshape(x, y, w, h);
+    connect(l, &ListSS::listEvent, this, [this](QWidget *source, int id, int row) {
+        if (id == ListSS::LIST_SELECT)
+            entry(source, row);
+    });
+    return l;
+}
+
+List3 *PanelControl::amountList(int usage, int x, int y, int w, int h)
+{
+    auto *l = new List3(0, false, usage, false, this);
     l->reshape(x, y, w, h);
     connect(l, &ListSS::listEvent, this, [this](QWidget *source, int id, int row) {
         if (id == ListSS::LIST_SELECT)

@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class List3;
 class ListSS;
 
 // The "Controls" page of the ring's tab bar: the current lot's amounts and their lists, the
@@ -36,8 +37,8 @@ public:
     QLabel *lblAskingAmount;
     QLabel *lblIncrement;
     QLabel *lblIncAmount;
-    ListSS *liAsking;
-    ListSS *liIncrement;
+    List3 *liAsking;
+    List3 *liIncrement;
     QCheckBox *cbxReplaceInc;
     QCheckBox *cbxRemoveInc;
     QCheckBox *cbxReplaceInc2;
@@ -85,6 +86,7 @@ private:
     QLabel *label(const QString &caption, int x, int y, int w, int h, Qt::Alignment align);
     QLineEdit *field(int x, int y, int w, int h);
     ListSS *list(int x, int y, int w, int h);
+    List3 *amountList(int usage, int x, int y, int w, int h);
 
     std::function<bool(QObject *, int)> entry;
 };

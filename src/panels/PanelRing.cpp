@@ -3,7 +3,7 @@
 #include "CountDownThread.h"
 #include "Data.h"
 #include "IncMap.h"
-#include "ListSS.h"
+#include "List3.h"
 #include "Lot.h"
 #include "Opcodes.h"
 #include "PanelControl.h"
@@ -112,8 +112,8 @@ PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int
         connect(c, &QCheckBox::clicked, this, [this, c] { action(c); });
         return c;
     };
-    auto list = [this](int x, int y, int w, int h) {
-        auto *l = new ListSS(0, false, false, this);
+    auto list = [this](int usage, int x, int y, int w, int h) {
+        auto *l = new List3(0, false, usage, false, this);
         l->reshape(x, y, w, h);
         connect(l, &ListSS::listEvent, this, [this](QWidget *source, int id, int row) {
             if (id == ListSS::LIST_SELECT)
@@ -179,10 +179,10 @@ PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int
     // Bids and offers (y 84).
     lblBidAlert = label(QString(), 5, 84, 4, 66);
     setBackground(lblBidAlert, bgColor);
-    liHighBidders = list(10, 84, 230, 66);
+    liHighBidders = list(List3::USAGE_BIDS, 10, 84, 230, 66);
     btOffer2BidList = button(QStringLiteral("<--"), 245, 107, 30, 20);
-    liOffers = list(280, 84, 220, 66);
-    liMousesOverBidButtons = list(280, 84, 220, 66);
+    liOffers = list(List3::USAGE_OFFERS, 280, 84, 220, 66);
+    liMousesOverBidButtons = list(List3::USAGE_BIDS, 280, 84, 220, 66);
     liMousesOverBidButtons->setBackground(Qt::yellow);
     liMousesOverBidButtons->hide();
     lblOfferAlert = label(QString(), 501, 84, 4, 66);
@@ -907,7 +907,7 @@ bool PanelRing::delIncrementFromTable(double amount)
 void PanelRing::populateAskingList(char16_t code, char16_t subCode, const Lot &, double asking,
                                    double increment, double highBid)
 {
-    ListSS *li = panelControl->liAsking;
+    List3 *li = panelControl->liAsking;
     const bool tableSwitch = code == Opcodes::nextOP && subCode == Opcodes::changeUseIncMap;
     if (!tableSwitch && li->countItems() == 10 && asking == listedAsking && increment == listedInc &&
         highBid == listedHigh)
@@ -920,21 +920,21 @@ void PanelRing::populateAskingList(char16_t code, char16_t subCode, const Lot &,
     li->clear();
     const QList<double> rows = RingRules::askingList(asking, increment, map);
     if (rows.isEmpty())
-        li->addItem(QStringLiteral("    ?    "));
+        li->addAsking(QStringLiteral("    ?    "));
     for (double x : rows)
-        li->addItem(amountText(x));
+        li->addAsking(amountText(x));
     li->select(0);
 }
 
 void PanelRing::populateIncList(const Lot &, double, double increment, double)
 {
-    ListSS *li = panelControl->liIncrement;
+    List3 *li = panelControl->liIncrement;
     li->clear();
     int selected = -1;
     const QString current = amountText(increment);
     for (int k = 0; k < incTable.size(); ++k) {
         const QString text = amountText(incTable.at(k));
-        li->addItem(text);
+        li->addIncrement(text);
         if (text == current)
             selected = k;
     }
@@ -949,7 +949,8 @@ void PanelRing::populateOffersList(const Lot &lot)
     liOffers->clear();
     for (const auto &offer : lot.vtOffers)
         if (offer)
-            liOffers->addItem(Utils::splitDouble(offer->amount) + QStringLiteral("  ") + offer->bidderName);
+            liOffers->addAmountBidder(Utils::splitDouble(offer->amount) + QStringLiteral("  ") +
+                                      offer->bidderName);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1078,6 +1079,13 @@ void PanelRing::flashBidAlert(bool internet, bool forceRed)
     rect1PanelSetBackground(background(lblBidAlert));
 }
 
+QString PanelRing::bidRow(const OneBid &bid) const
+{
+    // The amount, two blanks, the bidder; " *" marks a bid on behalf.
+    return Utils::splitDouble(Utils::getdouble(bid.amount)) + QStringLiteral("  ") + bid.bidderName +
+           (host.data().isInBehalfList(bid.bidderName) ? QStringLiteral(" *") : QString());
+}
+
 void PanelRing::fillBids(const Lot &lot)
 {
     Data &d = host.data();
@@ -1161,21 +1169,12 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
         const int shown = liHighBidders->countItems();
         for (int j = int(lot.vtBids.size()) - shown - 1; j >= 0; --j) {
             const OneBid &bid = lot.vtBids.at(j);
-            liHighBidders->addItem(Utils::splitDouble(Utils::getdouble(bid.amount)) + QStringLiteral("  ") +
-                                       bid.bidderName +
-                                       (d.isInBehalfList(bid.bidderName) ? QStringLiteral(" *") : QString()),
-                                   0);
+            liHighBidders->addAmountBidder(bidRow(bid), 0);
         }
     } else if (code == Opcodes::bidderChange) {
         if (liHighBidders->countItems() == lot.vtBids.size()) {
-            for (int k = 0; k < lot.vtBids.size(); ++k) {
-                const OneBid &bid = lot.vtBids.at(k);
-                const QString row = Utils::splitDouble(Utils::getdouble(bid.amount)) + QStringLiteral("  ") +
-                                    bid.bidderName +
-                                    (d.isInBehalfList(bid.bidderName) ? QStringLiteral(" *") : QString());
-                if (liHighBidders->getItem(k) != row)
-                    liHighBidders->replaceItem(row, k);
-            }
+            for (int k = 0; k < lot.vtBids.size(); ++k)
+                liHighBidders->replaceAmountBidder(bidRow(lot.vtBids.at(k)), k);
         } else {
             fillBids(lot);
         }

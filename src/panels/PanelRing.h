@@ -13,6 +13,8 @@
 
 class CountDownThread;
 class Lot;
+class OneBid;
+class List3;
 class ListSS;
 class PanelControl;
 class QCheckBox;
@@ -101,14 +103,14 @@ public:
     QLabel *lblBids;
     QPushButton *btSendMessWithNeedResponse;
     QPushButton *btMousesOverBidButtons;
-    ListSS *liMousesOverBidButtons;
+    List3 *liMousesOverBidButtons;
     QCheckBox *cbxOffers;
     QPushButton *btOffers;
     QLabel *lblBidAlert;
     QLabel *lblOfferAlert;
-    ListSS *liHighBidders;
+    List3 *liHighBidders;
     QPushButton *btOffer2BidList;
-    ListSS *liOffers;
+    List3 *liOffers;
     QPushButton *bt123;
     QCheckBox *cbxAllowMultiBuyers;
     QPushButton *btSell;
@@ -185,6 +187,7 @@ private:
 
     void flashBidAlert(bool internet, bool forceRed);
     void fillBids(const Lot &lot);
+    QString bidRow(const OneBid &bid) const;
     void showClosedLot(char16_t code, const Lot &lot);
     void setSellCaption(const Lot &lot);
     bool isSellChoice(const Lot &lot) const;

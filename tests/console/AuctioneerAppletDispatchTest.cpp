@@ -1,7 +1,7 @@
 #include "DispatchFixture.h"
 
 #include "CountDownThread.h"
-#include "ListSS.h"
+#include "List3.h"
 #include "Opcodes.h"
 #include "PanelControl.h"
 
@@ -62,7 +62,7 @@ TEST_F(DispatchTest, StartSellingOpensTheLotInTheRing)
     EXPECT_EQ(host.model.lastBidTime, host.now);
     EXPECT_EQ(dispatch->timeLastBid.load(), AuctioneerAppletDispatch::NEVER);
     EXPECT_EQ(ring->lblLotNo->text(), "Lot 12");
-    EXPECT_EQ(ring->liHighBidders->getItem(0), "150  B7");
+    EXPECT_EQ(ring->liHighBidders->getItem(0).simplified(), "150 B7");
     EXPECT_TRUE(host.has("ring shown"));
     EXPECT_TRUE(host.has("status hidden"));
     EXPECT_TRUE(host.has("close sale dialog"));
@@ -166,7 +166,7 @@ TEST_F(DispatchTest, RobotPressesNextAfterASaleAndSellsAfterEnoughBids)
     const QStringList two{"w13|20.0|On Site|30.0|10.0|alice|-1|-1|"};
     in(Opcodes::highBidUpdate, "", &two);
     EXPECT_TRUE(host.sent.isEmpty()); // two bids, the robot waits for three
-    EXPECT_EQ(ring->liHighBidders->getItem(0), "20  On Site");
+    EXPECT_EQ(ring->liHighBidders->getItem(0).simplified(), "20 On Site");
     EXPECT_EQ(lot13->asking, "30.0");
     host.now += 5000;
     const QStringList three{"w13|30.0|alice|40.0|10.0|On Site|0.0|0|"};
@@ -226,14 +226,14 @@ TEST_F(DispatchTest, AskingAndIncrementArmsAndTheirErrors)
     clear();
     in(Opcodes::askingUpdate, "12| 300.0 ");
     EXPECT_EQ(lot12->asking, "300.0");
-    EXPECT_EQ(ring->panelControl->liAsking->getItem(0), "300");
+    EXPECT_EQ(ring->panelControl->liAsking->getItem(0).simplified(), "300");
     in(Opcodes::incUpdate, "12|50.0");
     EXPECT_EQ(lot12->askingInc, "50.0");
     EXPECT_EQ(ring->panelControl->lblIncAmount->text(), "50");
     in(Opcodes::askingAndIncUpdate, "12|400.0|100.0");
     EXPECT_EQ(lot12->asking, "400.0");
     EXPECT_EQ(lot12->askingInc, "100.0");
-    EXPECT_EQ(ring->panelControl->liAsking->getItem(1), "500");
+    EXPECT_EQ(ring->panelControl->liAsking->getItem(1).simplified(), "500");
     EXPECT_TRUE(host.popups.isEmpty());
     EXPECT_TRUE(host.sent.isEmpty()); // the program's own list changes send nothing
 }
@@ -498,7 +498,7 @@ TEST_F(DispatchTest, HighBidBatchUpdatesTheLotsAndTheRingOnce)
     EXPECT_EQ(lot12->vtBids.size(), 3);
     EXPECT_EQ(lot13->highBidder, "B9");
     EXPECT_EQ(ring->liHighBidders->countItems(), 3);
-    EXPECT_EQ(ring->liHighBidders->getItem(0), "225  B8");
+    EXPECT_EQ(ring->liHighBidders->getItem(0).simplified(), "225 B8");
     EXPECT_EQ(host.model.lastBidTime, host.now);
 
     const QStringList bad{"w99|1.0|x|2.0|1.0||-1|-1|", "w12|300.0|B9|325.0|25.0|B8|0.0|0|"};

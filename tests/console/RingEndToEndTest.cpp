@@ -3,7 +3,7 @@
 #include "AuctioneerApplet.h"
 #include "Data.h"
 #include "IncMap.h"
-#include "ListSS.h"
+#include "List3.h"
 #include "MBox.h"
 #include "MsgPanel.h"
 #include "PanelControl.h"
@@ -100,7 +100,7 @@ TEST_F(RingEndToEnd, StartSellSoldAndNext)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return ring->isVisible() && ring->lblLotNo->text() == "Lot 12"; }, 5000));
     EXPECT_FALSE(app->panel0->isVisible());
-    EXPECT_EQ(ring->liHighBidders->getItem(0), "150  B7");
+    EXPECT_EQ(ring->liHighBidders->getItem(0).simplified(), "150 B7");
 
     QTest::mouseClick(ring->btSell, Qt::LeftButton);
     ASSERT_TRUE(received("812|150|B7|"));
@@ -124,7 +124,8 @@ TEST_F(RingEndToEnd, ConditionalSalePassAndAskingRoundTrips)
     ring->panelControl->tfAskingAmount->setText("300");
     QTest::keyClick(ring->panelControl->tfAskingAmount, Qt::Key_Return);
     ASSERT_TRUE(received("C12|300.0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->panelControl->liAsking->getItem(0) == "300"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ring->panelControl->liAsking->getItem(0).simplified() == "300"; }, 5000));
 
     QTest::mouseClick(ring->panelControl->cbxConditionalSale, Qt::LeftButton);
     QTest::mouseClick(ring->btSell, Qt::LeftButton);

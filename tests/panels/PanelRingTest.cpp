@@ -1,4 +1,4 @@
-#include "ListSS.h"
+#include "List3.h"
 #include "Opcodes.h"
 #include "PanelControl.h"
 #include "RingFixture.h"
@@ -58,13 +58,13 @@ TEST_F(PanelRingTest, OpensTheCurrentLotWithoutSendingAnything)
     EXPECT_EQ(ring->lblLotNo->text(), "Lot 12");
     EXPECT_EQ(ring->lblTitle->text(), "Oak chair");
     EXPECT_EQ(ring->liHighBidders->countItems(), 1);
-    EXPECT_EQ(ring->liHighBidders->getItem(0), "150  B7");
+    EXPECT_EQ(ring->liHighBidders->getItem(0).simplified(), "150 B7");
     EXPECT_EQ(pc().lblHighBidAmount->text(), "150");
     EXPECT_EQ(pc().lblIncAmount->text(), "25");
     // The program filled and selected the asking and increment lists: no request may follow.
     EXPECT_EQ(pc().liAsking->countItems(), 10);
     EXPECT_EQ(pc().liAsking->getSelectedIndex(), 0);
-    EXPECT_EQ(pc().liIncrement->getSelectedItem(), "25");
+    EXPECT_EQ(pc().liIncrement->getSelectedItem().simplified(), "25");
     EXPECT_TRUE(host.sent.isEmpty());
     EXPECT_TRUE(ring->btSell->isEnabled());
     EXPECT_TRUE(ring->btPass->isEnabled());
@@ -173,7 +173,7 @@ TEST_F(PanelRingTest, BidsAndNoBidsTextsAndReserveRule)
     EXPECT_TRUE(ring->btPass->isEnabled());
     host.addBid(*lot13, "300.0", "B9");
     show(Opcodes::highBidUpdate);
-    EXPECT_EQ(ring->liHighBidders->getItem(0), "300  B9");
+    EXPECT_EQ(ring->liHighBidders->getItem(0).simplified(), "300 B9");
     EXPECT_EQ(ring->lblReserveAmount->text(), "Reserve 500");
     EXPECT_EQ(ring->lblReserveAmount->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_FALSE(ring->btSell->isEnabled()); // below the reserve
@@ -192,9 +192,9 @@ TEST_F(PanelRingTest, NewBidsAreInsertedOnTopOlderFirst)
     host.addBid(*lot12, "200.0", "B9");
     show(Opcodes::highBidUpdate);
     ASSERT_EQ(ring->liHighBidders->countItems(), 3);
-    EXPECT_EQ(ring->liHighBidders->getItem(0), "200  B9");
-    EXPECT_EQ(ring->liHighBidders->getItem(1), "175  B8");
-    EXPECT_EQ(ring->liHighBidders->getItem(2), "150  B7");
+    EXPECT_EQ(ring->liHighBidders->getItem(0).simplified(), "200 B9");
+    EXPECT_EQ(ring->liHighBidders->getItem(1).simplified(), "175 B8");
+    EXPECT_EQ(ring->liHighBidders->getItem(2).simplified(), "150 B7");
 }
 
 TEST_F(PanelRingTest, AskingFieldRefusesNotAboveHighBid)
