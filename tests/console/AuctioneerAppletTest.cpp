@@ -296,3 +296,44 @@ TEST_F(Console, PictureReadyEventIsTaken)
     QEvent e(QEvent::Type(44523));
     EXPECT_TRUE(QCoreApplication::sendEvent(app.get(), &e));
 }
+
+TEST_F(Console, InformationBoxPlacement)
+{
+    struct Case
+    {
+        QString text;
+        int x, width;
+        bool windowEnabled;
+    } cases[] = {
+        {"LPlain information", 350, 400, false},
+        {QChar(0x92) + QString("Beside the ring (no ring here)"), 502, 502, true},
+        {QChar(0xB8) + QString("From the server"), 502, 502, true},
+    };
+    for (const Case &c : cases) {
+        closeBoxes();
+        app->setEnabled(true);
+        app->popDialog(c.text);
+        const auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(shown.first()->geometry().x(), c.x) << c.text.toStdString();
+        EXPECT_EQ(shown.first()->geometry().y(), 140);
+        EXPECT_EQ(shown.first()->width(), c.width) << c.text.toStdString();
+        EXPECT_EQ(app->isEnabled(), c.windowEnabled) << c.text.toStdString();
+    }
+    closeBoxes();
+    app->setEnabled(true);
+    app->popWideMessageOK("wide");
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->geometry().x(), 160);
+    EXPECT_EQ(shown.first()->width(), 630);
+}
+
+TEST_F(Console, QuestionsFromAnyThreadDoNotWait)
+{
+    std::thread other([&] { app->popDialog("M\nForward this?|Hello bidders"); });
+    other.join();
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first()->wrappedLines().join(" ").contains("Forward this?"));
+}
