@@ -37,7 +37,7 @@ QString List3::amountField(const QString &amount)
         maxAmountLength = len;
         return amount;
     }
-    const QString padded = len < minAmountWidth ? amount.rightJustified(minAmountWidth, u' ') : amount;
+    QString padded = len < minAmountWidth ? amount.rightJustified(minAmountWidth, u' ') : amount;
     maxAmountLength = int(padded.size());
     return padded;
 }
@@ -83,7 +83,7 @@ void List3::addIncrement(const QString &text, int index)
 
 QString List3::amountBidderRow(const QString &text)
 {
-    const QString t = Utils::trim(text).isEmpty() ? QString(QLatin1String("")) : Utils::trimRight(text);
+    QString t = Utils::trim(text).isEmpty() ? QString(QLatin1String("")) : Utils::trimRight(text);
     QString amount, bidder;
     if (t.endsWith(onSite)) {
         if (t.size() < onSiteTail)

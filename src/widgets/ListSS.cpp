@@ -33,6 +33,7 @@ ListSS::ListSS(int rows, bool multipleSelections, bool useStdList, QWidget *pare
     : QWidget(parent), rows(rows), multipleSelections(multipleSelections), useStdList(useStdList),
       ftList(defaultFont()), nbItemsByLen(initialMaxItemLen + 1, 0)
 {
+    fontHeight = QFontMetrics(ftList).height();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     vsb = new QScrollBar(Qt::Vertical, this);
@@ -66,6 +67,9 @@ void ListSS::setFont(const QFont &font)
             std::fflush(stdout);
             ftList = defaultFont();
         }
+        fontHeight = QFontMetrics(ftList).height();
+        if (reshapeCalled)
+            layoutLocked(layout.in.width, layout.in.height); // rows follow the font in force
     }
     refresh(Change{true});
 }
@@ -292,9 +296,9 @@ void ListSS::prependToAll(int n)
             item.prepend(pad);
         // Every length grows by n: shift the counts rather than recount the items.
         if (largestLen >= 0) {
-            std::vector<int> shifted(size_t(largestLen + n) + 1 + extraArrayEntries, 0);
+            std::vector<int> shifted(size_t(largestLen) + size_t(n) + 1 + extraArrayEntries, 0);
             for (int l = 0; l <= largestLen; ++l)
-                shifted[size_t(l + n)] = nbItemsByLen[size_t(l)];
+                shifted[size_t(l) + size_t(n)] = nbItemsByLen[size_t(l)];
             nbItemsByLen.swap(shifted);
             largestLen += n;
         }
@@ -384,7 +388,7 @@ void ListSS::makeVisible(int index)
 int ListSS::getItemHeight() const
 {
     std::lock_guard lock(monitor);
-    return QFontMetrics(ftList).height();
+    return fontHeight;
 }
 
 int ListSS::getLargestLen() const

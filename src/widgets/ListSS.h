@@ -133,6 +133,7 @@ private:
     QColor bgcolor = Qt::white;
     QColor fgcolor = Qt::black;
     QFont ftList;
+    int fontHeight = 0; // worked out where the font is set, so that any thread may ask for it
     int txtBaseLine = 0;
     QList<QString> vtItems;
     int selectedIndex = -1;

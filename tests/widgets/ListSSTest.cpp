@@ -1,10 +1,12 @@
 #include "ListSS.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -363,6 +365,13 @@ TEST_F(ListSSTest, VerticalBarMovesTheWindow)
     list->verticalBar()->setValue(1000);
     EXPECT_EQ(list->getFirstLineShown(), list->verticalBar()->maximum());
     EXPECT_EQ(list->verticalBar()->maximum(), 50 + 1 - 7);
+
+    // The wheel scrolls through the vertical bar.
+    list->verticalBar()->setValue(10);
+    QWheelEvent wheel(QPointF(20, 20), list->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(list, &wheel);
+    EXPECT_GT(list->getFirstLineShown(), 10);
 }
 
 TEST(ListSSFont, SetFontBeforeReshapeSetsTheRowFont)
@@ -379,6 +388,9 @@ TEST(ListSSFont, SetFontBeforeReshapeSetsTheRowFont)
 TEST(ListSSFont, SetFontAfterReshapeWarnsAndKeepsTheDefault)
 {
     ListSS list;
+    QFont small("Courier");
+    small.setPixelSize(9);
+    list.setFont(small);
     list.reshape(0, 0, 200, 200);
     QFont big("Courier");
     big.setPixelSize(24);
@@ -391,9 +403,10 @@ TEST(ListSSFont, SetFontAfterReshapeWarnsAndKeepsTheDefault)
                              "   be ignored and the default Font will be used instead:\n"
                              "      ";
     EXPECT_EQ(out.substr(0, head.size()), head);
-    EXPECT_NE(out.find(ListSS::defaultFont().toString().toStdString()), std::string::npos);
+    EXPECT_NE(out.find(small.toString().toStdString()), std::string::npos) << "the font in force until then";
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5);
     EXPECT_EQ(list.getItemHeight(), QFontMetrics(ListSS::defaultFont()).height());
+    EXPECT_EQ(list.currentView().rows.nbLinesShown, (198 + list.getItemHeight() - 1) / list.getItemHeight());
 }
 
 TEST_F(ListSSTest, SecondReshapeLaysOutAgainWithoutAddingRows)
@@ -433,4 +446,27 @@ TEST_F(ListSSTest, PaintsSelectedRowNavyInsideABlackBorder)
     EXPECT_GT(inkIn(0, QColor(255, 255, 200)), 0);
     EXPECT_GT(inkIn(1, QColor(0, 0, 128)), 0);
     EXPECT_EQ(inkIn(4, QColor(255, 255, 200)), 0);
+}
+
+TEST_F(ListSSTest, PaintsItemsFromTheFirstColumnShown)
+{
+    const int cols = list->currentView().nbColsShown;
+    const QString tail = QStringLiteral("0123456789").repeated(cols / 10 + 2);
+    list->addItem(QStringLiteral("abc") + tail);
+    list->horizontalBar()->setValue(3);
+    ASSERT_EQ(list->getFirstColShown(), 3);
+
+    ListSS plain(0, false, false, &container);
+    plain.reshape(10, 10, 300, 2 + 6 * ih + ih / 2);
+    plain.addItem(tail + QStringLiteral("abc"));
+    ASSERT_EQ(plain.getFirstColShown(), 0);
+
+    QImage a(list->size(), QImage::Format_RGB32), b(plain.size(), QImage::Format_RGB32);
+    list->render(&a);
+    plain.render(&b);
+    const QRect row0(1, 1, list->width() / 2, ih);
+    EXPECT_EQ(a.copy(row0), b.copy(row0));
+    list->horizontalBar()->setValue(0);
+    list->render(&a);
+    EXPECT_NE(a.copy(row0), b.copy(row0));
 }
