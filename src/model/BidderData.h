@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Comparator2.h"
+
 #include <QString>
 
 // One registered bidder, as the server holds it.
-class BidderData
+class BidderData : public Comparator2
 {
 public:
     QString biddername;
@@ -42,6 +44,7 @@ public:
 
     // By upper-cased name.
     int compareTo(const BidderData &other) const;
+    int compareTo(const Comparator2 &other) const override;
 
     // The multi-line description of the bidder-info boxes; never holds the password.
     QString buildBidderInfo() const;

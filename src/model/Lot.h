@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Comparator2.h"
+
 #include "OneBid.h"
 #include "OneOffer.h"
 
@@ -12,7 +14,7 @@
 
 // One lot of the sale with its bids and offers. Values received from the server are held as
 // the texts received so that they are shown and sent back unchanged.
-class Lot
+class Lot : public Comparator2
 {
 public:
     using OfferPtr = std::shared_ptr<OneOffer>;
@@ -90,6 +92,7 @@ public:
                   int seqNo, const QString &offerDateTime);
     bool canBeQtyChoiceOneLot() const;
     int compareTo(const Lot &other) const;
+    int compareTo(const Comparator2 &other) const override;
     void computeAdjustedAmount(OneOffer &offer) const;
     OfferPtr getMaxAdjustedOffer();
     OfferPtr getOffer(const QString &bidderName) const;

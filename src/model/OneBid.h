@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Comparator2.h"
+
 #include <QString>
 
 // One bid of a lot, held as the texts received.
-class OneBid
+class OneBid : public Comparator2
 {
 public:
     static constexpr int SORT_TYPE_A = 1;
@@ -22,4 +24,5 @@ public:
 
     // SORT_TYPE_A: lot number, then amount (higher first). Otherwise: date-time, lot number, amount.
     int compareTo(const OneBid &other) const;
+    int compareTo(const Comparator2 &other) const override;
 };

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Comparator2.h"
+
 #include <QString>
 
 // One offer of a lot: an absentee bid, possibly for another quantity or pricing basis than the
 // lot's. adjustedAmount puts it on the lot's basis (Lot::computeAdjustedAmount).
-class OneOffer
+class OneOffer : public Comparator2
 {
 public:
     OneOffer() = default;
@@ -23,4 +25,5 @@ public:
 
     // Higher adjusted amount first; within the tolerance, lower sequence number first.
     int compareTo(const OneOffer &other) const;
+    int compareTo(const Comparator2 &other) const override;
 };

@@ -1,0 +1,167 @@
+// Reading a large Auction State into the model: 10,000 lots, 50,000 bids, 2,000 offers and
+// 5,000 registered bidders, plain from memory and zipped.
+#include "AuctionStateBuilder.h"
+#include "ByteArrayFrameInput.h"
+#include "Data.h"
+#include "IncMap.h"
+#include "ModelLog.h"
+#include "ReadZipAs.h"
+#include "Utils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using B = AuctionStateBuilder;
+
+QString num(qint64 n)
+{
+    return B::decimal(n);
+}
+
+B largeState()
+{
+    B b;
+    b.nbDecimals = QStringLiteral("2");
+    for (int i = 0; i < 10000; ++i) {
+        B::LotDesc l = B::LotDesc::make(num(i + 1) + (i % 7 == 0 ? QStringLiteral("A") : QString()),
+                                        QStringLiteral("Oak chest ") + num(i + 1));
+        l.estimation = QStringLiteral("150-250");
+        l.smallimage = num(i + 1) + QStringLiteral(".jpg");
+        l.qty = QStringLiteral("1.0");
+        l.asking = QStringLiteral("120.0");
+        l.askingInc = QStringLiteral("10.0");
+        l.highBid = QStringLiteral("110.0");
+        l.highBidder = QStringLiteral("b") + num(i % 5000);
+        for (int k = 0; k < 5; ++k)
+            l.bids.append({QStringLiteral("b") + num((i + k * 977) % 5000), num(70 + k * 10)});
+        if (i % 5 == 0)
+            l.offers.append({QStringLiteral("b") + num((i * 7) % 5000), QStringLiteral("95.0"),
+                             QStringLiteral("1.0"), QStringLiteral("yes"), num(i)});
+        b.lots << l;
+    }
+    for (int i = 0; i < 5000; ++i) {
+        B::BidderDesc d = B::BidderDesc::make(QStringLiteral("b") + num(i), i % 10 == 0 ? "G" : "A");
+        d.password = QStringLiteral("pw") + num(i);
+        d.email = num(i) + QStringLiteral("@x.io");
+        d.lastName = QStringLiteral("Smith");
+        d.answer = QStringLiteral("blue");
+        d.city = QStringLiteral("Springfield");
+        d.stateCode = QStringLiteral("IL");
+        d.country = QStringLiteral("USA");
+        d.zip = QStringLiteral("62701");
+        d.cardType = QStringLiteral("VISA");
+        d.cardExpMonth = QStringLiteral("12");
+        d.cardExpYear = QStringLiteral("29");
+        d.paddleNumber = num(100 + i);
+        d.creditLimit = QStringLiteral("2147483647");
+        b.bidders << d;
+    }
+    for (int i = 0; i < 300; ++i)
+        b.loggedIn << QStringLiteral("b") + num(i * 3);
+    b.messages << QStringLiteral("Welcome to the sale") << QStringLiteral("Lots 1 to 100 on view");
+    b.currencies = QStringLiteral("1.1 EUR,0.8 GBP,");
+    return b;
+}
+
+const QByteArray &plainState()
+{
+    static const QByteArray bytes = [] {
+        ModelLog::setSink([](const QString &) {});
+        return largeState().plain();
+    }();
+    return bytes;
+}
+
+const QByteArray &zippedState()
+{
+    static const QByteArray bytes = B::zip(plainState());
+    return bytes;
+}
+
+long rssKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * 4;
+}
+
+void readPlain(benchmark::State &state)
+{
+    const QByteArray &bytes = plainState();
+    for (auto _ : state) {
+        auto model = std::make_unique<Data>(true, true, true, false);
+        ByteArrayFrameInput in(bytes);
+        const QString err = model->readAuctionState(in, std::make_shared<IncMap>(), {}, {}, 0);
+        if (!err.isEmpty())
+            state.SkipWithError(err.toStdString().c_str());
+        benchmark::DoNotOptimize(model->vtLots.size());
+        // Freeing the model is not part of the read.
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["state_MB"] = double(bytes.size()) / 1e6;
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void readZipped(benchmark::State &state)
+{
+    const QByteArray &zip = zippedState();
+    const QString header = B::zippedHeader(plainState().size(), zip.size());
+    for (auto _ : state) {
+        auto model = std::make_unique<Data>(true, true, true, false);
+        ByteArrayFrameInput in(zip);
+        QString error;
+        std::unique_ptr<ByteArrayFrameInput> plain =
+            ReadZipAs::readZippedAuctionState(in, header, {}, {}, error);
+        if (!plain) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        const QString err = model->readAuctionState(*plain, std::make_shared<IncMap>(), {}, {}, 0);
+        if (!err.isEmpty())
+            state.SkipWithError(err.toStdString().c_str());
+        benchmark::DoNotOptimize(model->vtLots.size());
+        // Freeing the model is not part of the read.
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["zip_MB"] = double(zip.size()) / 1e6;
+}
+
+// Resident memory that the built model adds (the state's bytes are not counted).
+void modelMemory(benchmark::State &state)
+{
+    const QByteArray &bytes = plainState();
+    double mib = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = rssKiB();
+        auto model = std::make_unique<Data>(true, true, true, false);
+        ByteArrayFrameInput in(bytes);
+        model->readAuctionState(in, std::make_shared<IncMap>(), {}, {}, 0);
+        mib = double(rssKiB() - before) / 1024.0;
+        // Freeing the model is not part of the read.
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["model_MiB"] = mib;
+}
+BENCHMARK(modelMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(readPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(readZipped)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
