@@ -1,10 +1,51 @@
 #include "AuctioneerApplet.h"
 
 #include "AucUtils.h"
+#include "BrowserControl.h"
+#include "ByteArrayFrameInput.h"
+#include "CountDownThread.h"
+#include "Data.h"
+#include "IncMap.h"
+#include "InputThread.h"
+#include "MessageOkThread.h"
+#include "MessageYesNoThread.h"
+#include "MsgPanel.h"
 #include "PageParameters.h"
+#include "PanelLogin.h"
+#include "ReadZipAs.h"
+#include "SoundsKVT.h"
+#include "SvrUtils.h"
+#include "Tabs.h"
+#include "Utils.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
 #include <QPalette>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QFont fontOf(const QString &family, int px, bool bold = false, bool italic = false)
+{
+    QFont f(family);
+    f.setPixelSize(px);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QString decimal(qint64 v)
+{
+    return QString::fromLatin1(std::to_string(v));
+}
+
+// The ring is not built yet: its place in the window is the status panel's.
+constexpr int ringWidth = 510;
+
+} // namespace
 
 AuctioneerApplet::AuctioneerApplet(QWidget *parent) : QWidget(parent)
 {
@@ -12,6 +53,14 @@ AuctioneerApplet::AuctioneerApplet(QWidget *parent) : QWidget(parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     setAutoFillBackground(true);
+}
+
+AuctioneerApplet::~AuctioneerApplet()
+{
+    if (panelLogin)
+        panelLogin->shutdownSession();
+    if (auctionInfoThread.joinable())
+        auctionInfoThread.join();
 }
 
 QString AuctioneerApplet::init()
@@ -24,12 +73,696 @@ QString AuctioneerApplet::init()
     AucUtils::printLine(params.dump(vtParams));
     AucUtils::printLine(QStringLiteral("Page parameters read from ") + serverBaseURL +
                         QStringLiteral("auctioneer/index.htm"));
+
+    init0Done = false;
+    initDone = false;
+    isApplication = true;
+    remAuthEnabled = params.remAuth;
+    useCreditLimit = params.useCreditLimit;
+    useOffers = params.useOffers;
+    confirmUndo = params.confirmUndo;
+    confirmDeleteOffer = params.confirmDeleteOffer;
+    showBidOnBehalf = params.showBidOnBehalf;
+    isNumericBidder = params.isNumericBidder;
+    useRandomPort = params.randPort;
+    showNBPLABEL = params.showNbpLabel;
+    data = std::make_unique<Data>(true, isApplication, useOffers, isNumericBidder);
+    incMap = std::make_shared<IncMap>();
+    browser = params.browser;
+    isDemo = params.isDemo;
+    zipAuctionState = params.zipAs;
+    remindWelcomeMessages = params.remindWelcome;
+    groupNbLotsToShow = params.groupNbLotsToShow;
+    allowBidderChange = params.allowBidderChange;
+    allowVideoNumberSelection = params.allowVideoNumberSelection;
+    screenSetUp = params.screenSetUp;
+    if (isDemo) {
+        auctionFinishMess1 = QStringLiteral("Auction finished , click the 'Reset Auction' button in");
+        auctionFinishMess2 = QStringLiteral("the 'Settings/Misc.' tab to reload the lots.");
+    } else {
+        auctionFinishMess1 = QStringLiteral("Auction finished");
+        auctionFinishMess2 = QString("");
+    }
+    useSend2RingMess = QStringLiteral("Use the 'SEND TO RING' button to start selling a lot.");
+    theAreNoLotsMess =
+        QStringLiteral("There are no lots in the database, use the 'Add' button in the 'Lots' panel aside.");
+    defaultAuctioneername = params.defaultDemoName;
+    defaultPassword = params.defaultDemoPwd;
+
+    colorBlack = Qt::black;
+    colorWhite = Qt::white;
+    colorGreen = QColor(0, 255, 0);
+    colorNavyBlue = QColor(0, 0, 128);
+    colorOlive = QColor(128, 128, 0);
+    colorRed = QColor(255, 0, 0);
+    colorBlue = QColor(0, 0, 255);
+    colorMainBG = colorWhite;
+    colorMainFG = colorBlack;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colorMainBG);
+    pal.setColor(QPalette::WindowText, colorMainFG);
+    setPalette(pal);
+    fontArial10 = fontOf(QStringLiteral("Arial"), 10);
+    fontArial12 = fontOf(QStringLiteral("Arial"), 12);
+    fontArial12B = fontOf(QStringLiteral("Arial"), 12, true);
+    fontArial16B = fontOf(QStringLiteral("Arial"), 16, true);
+    fontCourier10 = fontOf(QStringLiteral("Courier"), 10);
+    fontCourier12 = fontOf(QStringLiteral("Courier"), 12);
+    fontCourier15 = fontOf(QStringLiteral("Courier"), 15);
+    fontCourierBold24 = fontOf(QStringLiteral("Courier"), 24, true);
+
+    eventNo = params.eventNo;
+    localBaseDir1 = eventNo + QDir::separator() + QStringLiteral("Small") + QDir::separator();
+    localBaseDir2 = eventNo + QDir::separator() + QStringLiteral("XLarge") + QDir::separator();
+    if (!createLocalImgDirs(localBaseDir1, localBaseDir2))
+        return QStringLiteral("Cannot create the local image folders.");
+
+    soundsKVT = new SoundsKVT(serverBaseURL, this);
+    soundsKVT->loadLoopSound(QStringLiteral("silence"), QStringLiteral("silence.au"));
+    for (const char *name : {"bidderin", "bid", "internetbid", "auctioneerout"})
+        soundsKVT->loadSound(QLatin1String(name), QLatin1String(name) + QStringLiteral(".au"));
+
+    panelIntro =
+        new MsgPanel(this, QString(), true, 5, 30, width() - 10, height() - 35, colorMainBG, colorMainFG);
+    panelIntro->setViewerShownQuery([this] { return panelAuctionViewerShown(); });
+    panelIntro->setMessages(QStringLiteral("Loading ..."), QString(""));
+    panelIntro->show();
+
+    echoInterval = params.echoInterval;
+    echoTimeout = params.echoTimeout;
+    location = params.location;
+
+    // The server connection's parameters, kept for doInit.
+    serverHostParam = params.serverHost;
+    serverIPParam = params.serverIP;
+    serverBasePortParam = params.serverBasePort;
+    iBuffSizeParam = params.iBuffSize;
+    oBuffSizeParam = params.oBuffSize;
+    init0Done = true;
     return QString();
 }
 
-void AuctioneerApplet::start() {}
+void AuctioneerApplet::start()
+{
+    anchorpointFrame = this;
+    if (soundsKVT)
+        soundsKVT->playLoopSound(QStringLiteral("silence"));
+    if (initDone) {
+        doStart();
+        return;
+    }
+    // Widgets are built on the GUI thread; the slow parts of the build (the auction information page) run
+    // on a worker thread of their own.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            doInit();
+            doStart();
+        },
+        Qt::QueuedConnection);
+}
 
-void AuctioneerApplet::stop() {}
+void AuctioneerApplet::stop()
+{
+    if (init0Done && soundsKVT)
+        soundsKVT->stopSound(QStringLiteral("silence"));
+    if (!initDone)
+        return;
+    if (auto t = panelLogin->inputThread(); t && t->isRunning())
+        t->stopThread();
+    else
+        panelLogin->disconnectFromServer(true, false);
+    if (cdThreadPanel0 && cdThreadPanel0->isRunning())
+        cdThreadPanel0->stopThread();
+    showLoginGUI();
+}
+
+void AuctioneerApplet::doInit()
+{
+    panelLogin = new PanelLogin(this, this);
+    panelLogin->hide();
+    QString host = serverHostParam;
+    if (host.isEmpty())
+        host = QUrl(serverBaseURL).host();
+    panelLogin->serverHost = host;
+    panelLogin->serverIP = serverIPParam;
+    panelLogin->serverBasePort = serverBasePortParam;
+    panelLogin->iBufferSize = iBuffSizeParam;
+    panelLogin->oBufferSize = oBuffSizeParam;
+    SessionSettings &s = panelLogin->settings;
+    s.auctioneerVer = auctioneerVer;
+    s.auctioneerSubVer = auctioneerSubVer;
+    s.useRandomPort = useRandomPort;
+    s.maxTrials = maxTrials;
+    s.sleepTimeBetweenFailures = sleepTimeBetweenFailures;
+    s.location = location;
+    s.eventNo = eventNo;
+    s.zipAuctionState = zipAuctionState;
+    s.remindWelcomeMessages = remindWelcomeMessages;
+    s.isDemo = isDemo;
+    s.echoInterval = echoInterval;
+    s.echoTimeout = echoTimeout;
+    s.downloadURL = downloadURL;
+    if (aucUtils && !aucUtils->baLoginName.isEmpty()) {
+        s.bridgeConfigured = !aucUtils->bridgeAucServerIPStr.isEmpty();
+    }
+    panelLogin->defaultName = s.bridgeConfigured && aucUtils ? aucUtils->baLoginName : defaultAuctioneername;
+    panelLogin->defaultPassword = s.bridgeConfigured && aucUtils ? aucUtils->baPassword : defaultPassword;
+    panelLogin->paramsLoadedFrom = serverBaseURL;
+    panelLogin->setAuctioneerLoginAndPassword();
+
+    // The auction information is read off the GUI thread and shown when it arrives.
+    const int basePort = panelLogin->serverBasePort;
+    auctionInfoThread = std::thread([this, host, basePort] {
+        const QString info = getAuctionInfo(host, basePort);
+        if (!info.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this, info] { panelLogin->showAuctionInfo(info); }, Qt::QueuedConnection);
+    });
+
+    panel0 = new MsgPanel(this, QString(), true, 5, 30, 510, height() - 35, colorMainBG, colorMainFG,
+                          imageFileNameNAO, 0, 0, 0, 0, true, false, true);
+    panel0->setViewerShownQuery([this] { return panelAuctionViewerShown(); });
+    panel0->setMessageImageNotReady(
+        QStringLiteral("One moment please...\nItem currently selling is not available online!"));
+    panel0->showImage(false);
+    panel0->setMessage(useSend2RingMess);
+    panel0->hide();
+    const int W = panel0->width(), H = panel0->height();
+    auto centredLabel = [&](int y) {
+        auto *l = new QLabel(panel0);
+        l->setGeometry(20, y, W - 40, 20);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(fontArial12B);
+        l->setTextFormat(Qt::PlainText);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, Qt::black);
+        l->setPalette(p);
+        l->hide();
+        return l;
+    };
+    lblPanel0TimeLeftText = centredLabel(40);
+    lblPanel0TimeLeft = centredLabel(60);
+    btPanel0TimeLeft = new QPushButton(QStringLiteral("Time Left"), panel0);
+    btPanel0TimeLeft->setGeometry(W / 2 - 50, 80, 100, 20);
+    btPanel0TimeLeft->hide();
+    connect(btPanel0TimeLeft, &QPushButton::clicked, this, [this] { action(btPanel0TimeLeft); });
+    cdThreadPanel0 = new CountDownThread(false, panel0, lblPanel0TimeLeftText, lblPanel0TimeLeft, true, this);
+    btPanel0NAO = new QPushButton(strSwitchToOnlineSale, panel0);
+    btPanel0NAO->setGeometry(W / 2 - 70, H - 30, 140, 20);
+    btPanel0NAO->hide();
+    connect(btPanel0NAO, &QPushButton::clicked, this, [this] { action(btPanel0NAO); });
+    lblPanel0NAO = new QLabel(QStringLiteral("(i.e. Not Available Online)"), panel0);
+    lblPanel0NAO->setFont(fontArial10);
+    const int naoX = btPanel0NAO->x() + btPanel0NAO->width() + 5;
+    lblPanel0NAO->setGeometry(naoX, btPanel0NAO->y() + 2, W - 25 - naoX, 16);
+    lblPanel0NAO->hide();
+
+    panelsX = ringWidth + 15;
+    panelsY = 50;
+    panelsW = width() - ringWidth - 20;
+    panelsH = height() - 55;
+    // The tab pages are built by their own panels; until then each tab owns an empty page in its place.
+    for (QWidget **page : {&panelLots, &panelGroups, &panelUsers, &panelAllUsers, &panelSettings}) {
+        *page = new QWidget(this);
+        (*page)->setGeometry(panelsX, panelsY, panelsW, panelsH);
+        (*page)->hide();
+    }
+    tabsRight = new Tabs(this, 5, ringWidth + 10, 30, width() - ringWidth - 15, 20);
+    tabsRight->setViewerShownQuery([this] { return panelAuctionViewerShown(); });
+    tabsRight->addTab(QStringLiteral("Lots"), panelLots);
+    tabsRight->addTab(QStringLiteral("Groups"), panelGroups);
+    tabsRight->addTab(showNBPLABEL ? QStringLiteral("Participants") : QStringLiteral("Messages"), panelUsers);
+    tabsRight->addTab(remAuthEnabled ? QStringLiteral("On Behalf") : QStringLiteral("All Users"),
+                      panelAllUsers);
+    tabsRight->addTab(QStringLiteral("Settings/Misc."), panelSettings);
+    tabsRight->hide();
+    initDone = true;
+}
+
+void AuctioneerApplet::doStart()
+{
+    if (panelIntro)
+        panelIntro->hide();
+    panel0->hide();
+    if (panelRing)
+        panelRing->hide();
+    tabsRight->hideAll();
+    panelLogin->disconnectFromServer(true, false);
+    panelLogin->showForm();
+    panelLogin->focusName();
+    cdThreadPanel0->setDoRound(false);
+    AucUtils::printLine(QStringLiteral("CountDownThread.doRound set to false"));
+}
+
+void AuctioneerApplet::showLoginGUI()
+{
+    if (panelAuctionViewerShown())
+        toNormalMode();
+    if (panelIntro)
+        panelIntro->hide();
+    if (!panelLogin)
+        return;
+    panelLogin->showForm();
+    panelLogin->focusName();
+    cdThreadPanel0->setTimeLeft(0, QString(""));
+    btPanel0TimeLeft->hide();
+    panel0->hide();
+    if (panelRing)
+        panelRing->hide();
+    tabsRight->hideAll();
+}
+
+void AuctioneerApplet::logout()
+{
+    showLoginGUI();
+    if (auto t = panelLogin->inputThread(); t && t->isRunning())
+        t->stopThread();
+    else
+        panelLogin->disconnectFromServer(true, false);
+}
+
+bool AuctioneerApplet::isConnected() const
+{
+    return panelLogin && panelLogin->connected.load();
+}
+
+bool AuctioneerApplet::action(QObject *source)
+{
+    if (source && source == btPanel0TimeLeft) {
+        int idx;
+        int count;
+        {
+            auto lock = data->lock();
+            idx = data->currLotIdx;
+            count = int(data->vtLots.size());
+        }
+        if (idx != -1 && (idx < 0 || idx >= count))
+            popDialog(QStringLiteral("LYou can't set the Time Left, the Auction is finished."));
+        // The time-left dialog is built with the dialogs of its own.
+        return true;
+    }
+    if (source && source == btPanel0NAO) {
+        bool nao;
+        {
+            auto lock = data->lock();
+            nao = data->isNAO;
+        }
+        panelLogin->writeToServer(QChar(0xD1) + (nao ? QStringLiteral("no") : QStringLiteral("yes")));
+        return true;
+    }
+    return false;
+}
+
+QString AuctioneerApplet::getAuctionInfo(const QString &host, int basePort)
+{
+    const QString address = QStringLiteral("http://") + host + QStringLiteral(":") + decimal(basePort + 1) +
+                            QStringLiteral("/?todo=getAuctionInfo");
+    QStringList lines;
+    SvrUtils::Limits limits;
+    limits.connectTimeoutMs = 5000;
+    limits.totalTimeoutMs = 15000;
+    limits.maxBytes = 1024 * 1024;
+    const QString error = SvrUtils::fetchFileHTTP(address, 10000, QString(), &lines, nullptr, limits);
+    if (!error.isEmpty()) {
+        AucUtils::printLine(QStringLiteral("Cannot load ") + address + QStringLiteral(": ") + error);
+        return QStringLiteral("Cannot access the Korvantis server to obtain the Auction information:\n") +
+               error;
+    }
+    QString text;
+    for (const QString &l : lines)
+        text += l + QLatin1Char('\n');
+    if (Utils::trim(text).isEmpty())
+        text = QStringLiteral("\n\n\n");
+    const QString ip = panelLogin ? panelLogin->serverIP : QString();
+    if (useRandomPort)
+        text += QStringLiteral("\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
+                               "connections to IP ") +
+                ip + QStringLiteral(" and to any random port.");
+    else
+        text += QStringLiteral("\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
+                               "connections to IP ") +
+                ip + QStringLiteral(", ports ") + decimal(basePort - 1) + QStringLiteral(" and ") +
+                decimal(basePort + 1) + QStringLiteral(".");
+    return text;
+}
+
+void AuctioneerApplet::remindAuctioneerAboutWelcomeMessages()
+{
+    QStringList welcome;
+    {
+        auto lock = data->lock();
+        for (const QString &m : std::as_const(data->vtMess)) {
+            const QString t = Utils::trim(m);
+            if (t.size() > 1 && t.startsWith(QLatin1Char('+')))
+                welcome.append(t.mid(1));
+        }
+    }
+    if (welcome.isEmpty()) {
+        popDialog(
+            QStringLiteral("L") +
+            QStringLiteral("\nREMINDER:\nThere are no bidder login welcome messages defined.\n\nBidder login "
+                           "welcome messages are optional, if you want to add one, goto the Participants "
+                           "panel, enter a message in the input box and click the Add button to its right (A "
+                           "bidder login welcome message must start with a + sign)."));
+        return;
+    }
+    const qsizetype n = welcome.size();
+    QString text = QStringLiteral("\nREMINDER:\nThe following ") +
+                   (n > 1 ? decimal(n) + QStringLiteral(" messages") : QStringLiteral("message")) +
+                   QStringLiteral(" will be ") + QStringLiteral("used as bidder login welcome message") +
+                   (n > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(":\n");
+    for (qsizetype i = 0; i < n; ++i)
+        text +=
+            (n > 1 ? decimal(i + 1) + QStringLiteral(") ") : QString()) + welcome.at(i) + QLatin1Char('\n');
+    text += QStringLiteral("\n") +
+            QStringLiteral(
+                "To add or delete bidder login welcome messages, goto the Participants panel:\n-- to add a "
+                "bidder login welcome message, enter a message in the input box and click the Add button "
+                "to its right (A bidder login welcome message must start with a + sign).\n-- to delete a "
+                "bidder login welcome message, select a message starting with the + sign and hit the Del "
+                "key.");
+    popDialog(QStringLiteral("L") + text);
+}
+
+bool AuctioneerApplet::panelAuctionViewerShown() const
+{
+    return viewerShown.load();
+}
+
+void AuctioneerApplet::toNormalMode()
+{
+    viewerShown.store(false);
+    if (aucUtils && !aucUtils->titleSave.isNull())
+        setWindowTitle(aucUtils->titleSave);
+    int idx, count;
+    {
+        auto lock = data->lock();
+        idx = data->currLotIdx;
+        count = int(data->vtLots.size());
+    }
+    if (idx >= 0 && idx < count && panelRing)
+        panelRing->show();
+    else if (panel0)
+        panel0->showPanel();
+    if (tabsRight) {
+        tabsRight->showBar();
+        tabsRight->showPanel(panelSettings);
+    }
+    setGeometry(30, 10, 1024, 585);
+}
+
+bool AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString &xLargeDir)
+{
+    const struct
+    {
+        QString dir;
+        const char *what;
+    } dirs[] = {{smallDir, "small"}, {xLargeDir, "XLarge"}};
+    for (const auto &d : dirs) {
+        if (QDir(d.dir).exists())
+            continue;
+        if (!QDir().mkpath(d.dir)) {
+            const QString text = QStringLiteral("Cannot create local directory ") + d.dir +
+                                 QStringLiteral(" for local ") + QLatin1String(d.what) +
+                                 QStringLiteral(" images: the folder cannot be made");
+            if (aucUtils)
+                aucUtils->messageErr(text);
+            else
+                AucUtils::printLine(text);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- display operation ------------------------------------------------------------------------------
+
+void AuctioneerApplet::popDialog(const QString &text)
+{
+    if (panelAuctionViewerShown() || text.isEmpty())
+        return;
+    const QChar c = text.at(0);
+    const QString rest = text.mid(1);
+    auto field = [&text](int i) {
+        const QStringList f = text.split(QLatin1Char('|'));
+        return i < f.size() ? f.at(i) : QString();
+    };
+    const QString confirm = QStringLiteral("Confirm");
+    switch (c.unicode()) {
+    case 'L':
+        MessageOkThread(this, QString(""), rest, true, false, true, false).start();
+        return;
+    case 0x92:
+        MessageOkThread(this, QStringLiteral("Message From Auctioneer"), rest, true, false, false, true)
+            .start();
+        return;
+    case 0xB8:
+        MessageOkThread(this, QStringLiteral("Message From Server"), rest, true, false, false, true).start();
+        return;
+    case 'M': {
+        const QStringList f = rest.split(QLatin1Char('|'));
+        MessageYesNoThread(this, confirm, f.value(0), QStringLiteral("forwardToAllBidders"), f.value(1))
+            .start();
+        return;
+    }
+    case '/':
+        if (!confirmUndo)
+            undoLotStatus(rest);
+        else
+            MessageYesNoThread(this, confirm, field(1), QStringLiteral("undoLotStatus"), rest).start();
+        return;
+    case '&':
+        if (!confirmUndo)
+            undoLotBid(rest);
+        else
+            MessageYesNoThread(this, confirm, field(3), QStringLiteral("undoLotBid"), rest).start();
+        return;
+    case '!':
+        MessageYesNoThread(this, confirm, field(3), QStringLiteral("deleteOffer"), rest).start();
+        return;
+    case 'N':
+        MessageYesNoThread(
+            this, confirm,
+            QStringLiteral("\nAre you sure you want to generate the catalogs and the html files for "
+                           "all lots ?\n\n") +
+                QStringLiteral("This will immediately logout all bidders and log you out upon "
+                               "completion.\n") +
+                QStringLiteral("Proceed ?\n\n"),
+            QStringLiteral("genAllHtml"), QString(""))
+            .start();
+        return;
+    case 0xAF:
+        MessageYesNoThread(this, QStringLiteral("Logout ALL Guest bidders?"),
+                           QStringLiteral("Are you sure you want to Logout ALL Guest bidders?"),
+                           QStringLiteral("logoutAllGuestBidders"), rest)
+            .start();
+        return;
+    case 0xB0:
+        MessageYesNoThread(this, QStringLiteral("Disable all future Guest login?"),
+                           QStringLiteral("Are you sure you want to disable ALL future Guest login?"),
+                           QStringLiteral("disableGuestLogin"), rest)
+            .start();
+        return;
+    case 'b':
+        MessageYesNoThread(
+            this, QStringLiteral("End Auction?"),
+            QStringLiteral("Are you sure you want to end the auction?") +
+                (isDemo ? QString()
+                        : QStringLiteral("\nAfter ending the auction you won't be able to restart it.")),
+            QStringLiteral("endAuction"), QString(""))
+            .start();
+        return;
+    default:
+        return;
+    }
+}
+
+void AuctioneerApplet::popMessageOK(const QString &text)
+{
+    MessageOkThread(this, QString(""), text, true, false, true, false).start();
+}
+
+void AuctioneerApplet::popWideMessageOK(const QString &text)
+{
+    MessageOkThread(this, QString(""), text, true, true, true, false).start();
+}
+
+bool AuctioneerApplet::okToPop(const QString &text)
+{
+    const QString up = text.toUpper();
+    if (up.endsWith(QLatin1String("POPCWH")) || up.endsWith(QLatin1String("POPCHOICEWINNERHELP")))
+        return false;
+    if ((text.contains(QLatin1String("Sorry your last bid (")) ||
+         text.contains(QLatin1String("Sorry the last bid ("))) &&
+        text.contains(QLatin1String(") for lot ")) && text.contains(QLatin1String(" was late.")))
+        return false;
+    return true;
+}
+
+void AuctioneerApplet::askIfDownloadNow(const QString &question)
+{
+    MessageYesNoThread(this, QStringLiteral("Confirm"), question, QStringLiteral("downloadGavelstand"),
+                       QString(""))
+        .start();
+}
+
+void AuctioneerApplet::confirmUnMemorizeGroup(const QString &lotNo)
+{
+    MessageYesNoThread(this, QStringLiteral("Confirm"),
+                       QStringLiteral("Are you sure you want to unMemorize Group Or Set starting at lot ") +
+                           lotNo + QStringLiteral(" ?"),
+                       QStringLiteral("unMemorizeGroup"), QChar(0xA6) + lotNo)
+        .start();
+}
+
+namespace {
+
+QString fieldOf(const QString &data, int i)
+{
+    const QStringList f = data.split(QLatin1Char('|'));
+    return i < f.size() ? f.at(i) : QString();
+}
+
+} // namespace
+
+void AuctioneerApplet::undoLotStatus(const QString &d)
+{
+    // The request carries the password: it is written to the server only, never logged.
+    panelLogin->writeToServer(QStringLiteral("/") + fieldOf(d, 0) + DL + panelLogin->auctioneername() + DL +
+                              panelLogin->password() + DL);
+}
+
+void AuctioneerApplet::undoLotBid(const QString &d)
+{
+    panelLogin->writeToServer(QStringLiteral("&") + fieldOf(d, 0) + DL + fieldOf(d, 1) + DL + fieldOf(d, 2) +
+                              DL + panelLogin->auctioneername() + DL + panelLogin->password() + DL);
+}
+
+void AuctioneerApplet::deleteOffer(const QString &d)
+{
+    panelLogin->writeToServer(QStringLiteral("!") + fieldOf(d, 0) + DL + fieldOf(d, 1) + DL + fieldOf(d, 2) +
+                              DL + panelLogin->auctioneername() + DL + panelLogin->password() + DL);
+}
+
+void AuctioneerApplet::forwardToAllBidders(const QString &d)
+{
+    panelLogin->writeToServer(QStringLiteral("ML") + QStringLiteral("Message from Auctioneer:\n") + d);
+}
+
+void AuctioneerApplet::genAllHtml()
+{
+    panelLogin->writeToServer(QStringLiteral("N") + panelLogin->auctioneername() + DL +
+                              panelLogin->password() + DL);
+}
+
+void AuctioneerApplet::logoutAllGuestBidders(const QString &d)
+{
+    panelLogin->writeToServer(QChar(0xAF) + d);
+}
+
+void AuctioneerApplet::disableGuestLogin(const QString &d)
+{
+    panelLogin->writeToServer(QChar(0xB0) + d);
+}
+
+void AuctioneerApplet::endAuction()
+{
+    // The ring's image scrolling and the settings page's end button belong to panels built elsewhere.
+    panelLogin->writeToServer(QStringLiteral("b"));
+}
+
+void AuctioneerApplet::openDownloadPage()
+{
+    BrowserControl::displayURL(downloadURL);
+}
+
+// ---- session side -----------------------------------------------------------------------------------
+
+Data &AuctioneerApplet::sessionData()
+{
+    return *data;
+}
+
+void AuctioneerApplet::showIntroMessages(const QString &first, const QString &second)
+{
+    if (!panelIntro)
+        return;
+    panelIntro->setMessages(first, second);
+    panelIntro->showPanel();
+}
+
+void AuctioneerApplet::hideIntro()
+{
+    if (panelIntro)
+        panelIntro->hide();
+}
+
+void AuctioneerApplet::hideSellingLayout()
+{
+    if (panel0)
+        panel0->hide();
+    if (panelRing)
+        panelRing->hide();
+}
+
+void AuctioneerApplet::showResetData(const QString &text)
+{
+    popDialog(text);
+    panel0->setMessages(QStringLiteral("Please wait while the new data is being loaded ..."), QString(""));
+    cdThreadPanel0->setTimeLeft(0, QString(""));
+    btPanel0TimeLeft->hide();
+}
+
+QString AuctioneerApplet::readAuctionState(FrameInput &input, const QString &header)
+{
+    timeLastBid = std::numeric_limits<qint64>::max();
+    const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+    QPointer<MsgPanel> intro = panelIntro;
+    auto post = [this, intro](bool first) {
+        return [this, intro, first](const QString &t) {
+            QMetaObject::invokeMethod(
+                this,
+                [intro, first, t] {
+                    if (intro)
+                        (first ? intro->lblMess1 : intro->lblMess2)->setText(t);
+                },
+                Qt::QueuedConnection);
+        };
+    };
+    QMetaObject::invokeMethod(
+        this, [this] { showIntroMessages(QStringLiteral("Reading auction data..."), QString("")); },
+        Qt::QueuedConnection);
+    if (!zipAuctionState)
+        return data->readAuctionState(input, incMap, post(true), post(false), startMs);
+    QString errorBuffer;
+    std::unique_ptr<ByteArrayFrameInput> unzipped =
+        ReadZipAs::readZippedAuctionState(input, header, post(true), post(false), errorBuffer);
+    if (!errorBuffer.isEmpty())
+        return errorBuffer;
+    if (!unzipped)
+        return QStringLiteral("Error reading zipped auction state");
+    return data->readAuctionState(*unzipped, incMap, post(true), post(false), startMs);
+}
+
+void AuctioneerApplet::processInput(QChar code, const QString &, const MessageBatch *)
+{
+    // The full dispatcher is built separately; until then the Auction State is shown in the status panel.
+    if (code != QLatin1Char('t'))
+        return;
+    currency = data->currency;
+    hideIntro();
+    const int idx = data->currLotIdx;
+    if (idx == -2)
+        panel0->setMessages(auctionFinishMess1, auctionFinishMess2);
+    else if (data->vtLots.isEmpty())
+        panel0->setMessage(theAreNoLotsMess);
+    else
+        panel0->setMessage(useSend2RingMess);
+    panel0->showPanel();
+    tabsRight->showPanel(panelLots);
+}
 
 std::optional<QString> AuctioneerApplet::getParameter(const QString &name) const
 {

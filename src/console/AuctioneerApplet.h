@@ -1,19 +1,36 @@
 #pragma once
 
 #include "AuctionListData.h"
+#include "SessionController.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <thread>
 
 class AucUtils;
+class CountDownThread;
+class Data;
+class IncMap;
+class MsgPanel;
+class PanelLogin;
 class QCloseEvent;
+class QLabel;
+class QPushButton;
+class SoundsKVT;
+class Tabs;
 
-// The main window. This is its start-up side: the window itself, the values the start-up environment
-// fills in from the configuration file and the auction choice, and the reading of the page parameters.
-class AuctioneerApplet : public QWidget
+// The main window and its controller: the start-up side (the values the start-up environment fills in and
+// the page parameters), the two-stage build of the panels, the switch between the login form and the selling
+// layout, the display operation with its confirmed actions, and the server session's window side.
+class AuctioneerApplet : public QWidget, public SessionController
 {
     Q_OBJECT
 public:
@@ -21,6 +38,7 @@ public:
     static inline const QString subVersion = QStringLiteral("a");
 
     explicit AuctioneerApplet(QWidget *parent = nullptr);
+    ~AuctioneerApplet() override;
 
     // Called once the page parameters have been read, before the rostrum and relay servers start.
     // Answers "" or the error to show (the start-up then ends with status 1).
@@ -29,6 +47,48 @@ public:
     virtual void start();
     // Ends the controller's work when the window is closed outside the viewer mode.
     virtual void stop();
+    void doInit();
+    void doStart();
+    void destroy() {}
+    void showLoginGUI() override;
+    void logout() override;
+    bool isConnected() const;
+    // The status panel's two buttons; false for any other source.
+    bool action(QObject *source);
+    QString getAuctionInfo(const QString &host, int basePort);
+    void remindAuctioneerAboutWelcomeMessages() override;
+    bool panelAuctionViewerShown() const override;
+    void toNormalMode() override;
+    // Makes sure both local picture folders exist; false (after the error box) when one cannot be made.
+    bool createLocalImgDirs(const QString &smallDir, const QString &xLargeDir);
+
+    // Display operation and confirmed actions.
+    void popDialog(const QString &text) override;
+    void popMessageOK(const QString &text);
+    void popWideMessageOK(const QString &text);
+    static bool okToPop(const QString &text);
+    void askIfDownloadNow(const QString &question) override;
+    void confirmUnMemorizeGroup(const QString &lotNo);
+    void undoLotStatus(const QString &data);
+    void undoLotBid(const QString &data);
+    void deleteOffer(const QString &data);
+    void forwardToAllBidders(const QString &data);
+    void genAllHtml();
+    void logoutAllGuestBidders(const QString &data);
+    void disableGuestLogin(const QString &data);
+    void endAuction();
+    void openDownloadPage();
+    void uncheckDisableGuestLogin() {}
+    void closeSellSamePriceDialog() {}
+
+    // Session side (SessionController).
+    Data &sessionData() override;
+    void showIntroMessages(const QString &first, const QString &second) override;
+    void hideIntro() override;
+    void hideSellingLayout() override;
+    void showResetData(const QString &text) override;
+    QString readAuctionState(FrameInput &input, const QString &header) override;
+    void processInput(QChar code, const QString &data, const MessageBatch *batch) override;
 
     // Page parameters (through the start-up environment's lookup).
     std::optional<QString> getParameter(const QString &name) const;
@@ -54,6 +114,86 @@ public:
     int imgMgrDebugFlags = 0;
     QStringList vtParams;
 
+    // Page parameters and settings of the controller.
+    QString eventNo;
+    QString location;
+    QString browser;
+    bool remAuthEnabled = false;
+    bool useCreditLimit = false;
+    bool useOffers = true;
+    bool confirmUndo = true;
+    bool confirmDeleteOffer = true;
+    bool showBidOnBehalf = false;
+    bool isNumericBidder = false;
+    bool useRandomPort = true;
+    bool showNBPLABEL = false;
+    bool remindWelcomeMessages = true;
+    bool allowBidderChange = false;
+    bool allowVideoNumberSelection = false;
+    QString currency = QStringLiteral("USD");
+    int maxTrials = 5;
+    int sleepTimeBetweenFailures = 1000;
+    int groupNbLotsToShow = 25;
+    QString screenSetUp = QStringLiteral("STANDARD");
+    qint64 echoInterval = 15000;
+    qint64 echoTimeout = 40000;
+    qint64 timeLastBid = std::numeric_limits<qint64>::max();
+    QString defaultAuctioneername;
+    QString defaultPassword; // never logged or shown outside the password field
+    QString downloadURL = QStringLiteral("http://www.korvantis.com/download/");
+
+    std::unique_ptr<Data> data;
+    std::shared_ptr<IncMap> incMap;
+    SoundsKVT *soundsKVT = nullptr;
+    CountDownThread *cdThreadPanel0 = nullptr;
+
+    MsgPanel *panelIntro = nullptr;
+    MsgPanel *panel0 = nullptr;
+    PanelLogin *panelLogin = nullptr;
+    QWidget *panelRing = nullptr;
+    Tabs *tabsRight = nullptr;
+    QWidget *panelLots = nullptr;
+    QWidget *panelGroups = nullptr;
+    QWidget *panelUsers = nullptr;
+    QWidget *panelAllUsers = nullptr;
+    QWidget *panelSettings = nullptr;
+    QLabel *lblPanel0TimeLeftText = nullptr;
+    QLabel *lblPanel0TimeLeft = nullptr;
+    QPushButton *btPanel0TimeLeft = nullptr;
+    QPushButton *btPanel0NAO = nullptr;
+    QLabel *lblPanel0NAO = nullptr;
+
+    static inline const QString messPanel0ApproxTimeToStart =
+        QStringLiteral("Approximate time left to scheduled auction start");
+    static inline const QString messPanel0ApproxTimeToResume =
+        QStringLiteral("Approximate time left to auction resume");
+    static inline const QString strSwitchToOnlineSale = QStringLiteral("Switch to online sale");
+    static inline const QString strSwitchToNAO = QStringLiteral("Switch to NAO");
+    QString auctionFinishMess1;
+    QString auctionFinishMess2;
+    QString useSend2RingMess;
+    QString theAreNoLotsMess;
+    QString imageFileNameNAO = QStringLiteral("../lots/NAO.jpg");
+
+    QColor colorBlack, colorWhite, colorGreen, colorMainBG, colorMainFG, colorNavyBlue, colorOlive, colorRed,
+        colorBlue;
+    QFont fontArial10, fontArial12, fontArial12B, fontArial16B, fontCourier10, fontCourier12, fontCourier15,
+        fontCourierBold24;
+    static inline const QString DL = QStringLiteral("|");
+    static inline const QString DL2 = QStringLiteral(",");
+    int panelsX = 0, panelsY = 0, panelsW = 0, panelsH = 0;
+    bool init0Done = false;
+    bool initDone = false;
+    std::atomic<bool> viewerShown{false};
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    std::thread auctionInfoThread;
+    QString serverHostParam;
+    QString serverIPParam;
+    int serverBasePortParam = -1;
+    int iBuffSizeParam = 32768;
+    int oBuffSizeParam = 8192;
 };

@@ -90,6 +90,9 @@ bool InputThread::callOnGui(std::function<void()> fn)
             self->gate.notify_all();
         },
         Qt::QueuedConnection);
+    // A dispatch usually takes microseconds: a short spin saves the cost of sleeping and being woken.
+    for (int i = 0; i < 200 && !done->load(std::memory_order_acquire); ++i)
+        std::this_thread::yield();
     std::unique_lock lock(gateMutex);
     gate.wait(lock, [&] { return done->load() || mustStop.load(); });
     return done->load();

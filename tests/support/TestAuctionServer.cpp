@@ -119,6 +119,7 @@ QByteArray TestAuctionServer::zipBytes(const QByteArray &plain)
     QByteArray out;
     archive *a = archive_write_new();
     archive_write_set_format_zip(a);
+    archive_write_set_bytes_per_block(a, 0); // no padding after the archive
     auto writer = [](archive *, void *u, const void *buf, size_t n) -> la_ssize_t {
         static_cast<QByteArray *>(u)->append(static_cast<const char *>(buf), qsizetype(n));
         return la_ssize_t(n);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class AuctioneerApplet;
+
+// Asks one Yes/No question without making anyone wait; on Yes it performs the action named by its action
+// word (compared without regard to case) with its data.
+class MessageYesNoThread
+{
+public:
+    MessageYesNoThread(AuctioneerApplet *app, const QString &title, const QString &question,
+                       const QString &actionIfYes, const QString &actionData);
+
+    void start() const;
+    void run() const;
+    // What the answer does; public so that the actions can be tested without a box.
+    void answered(int button) const;
+
+    QPointer<AuctioneerApplet> app;
+    QString title;
+    QString question;
+    QString actionIfYes;
+    QString actionData;
+};

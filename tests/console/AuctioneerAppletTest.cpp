@@ -1,0 +1,272 @@
+#include "AuctioneerApplet.h"
+#include "AucUtils.h"
+#include "AuctionStateBuilder.h"
+#include "Data.h"
+#include "IncMap.h"
+#include "InputThread.h"
+#include "MBox.h"
+#include "MessageYesNoThread.h"
+#include "MsgPanel.h"
+#include "PanelLogin.h"
+#include "TestAuctionServer.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real main window, built without the start-up's page download, logged in to the test server and kept
+// waiting for its Auction State (the server holds it back), so that every request it sends can be read.
+struct Console : ::testing::Test
+{
+    TestAuctionServer server;
+    std::unique_ptr<AuctioneerApplet> app;
+    std::unique_ptr<AucUtils> env;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start());
+        server.setIgnoreStateRequests(1000);
+        app = std::make_unique<AuctioneerApplet>();
+        env = std::make_unique<AucUtils>(app.get());
+        app->resize(1024, 585);
+        app->data = std::make_unique<Data>(true, true, true, false);
+        app->incMap = std::make_shared<IncMap>();
+        app->fontArial12 = MBox::defaultFont();
+        app->fontArial12B = MBox::defaultFont();
+        app->echoInterval = 0;
+        app->remindWelcomeMessages = false;
+        app->panelIntro = new MsgPanel(app.get(), "", true, 5, 30, 1014, 550);
+        app->doInit();
+        app->panelLogin->serverHost = "127.0.0.1";
+        app->panelLogin->serverBasePort = server.basePort();
+        app->show();
+    }
+    void TearDown() override
+    {
+        closeBoxes();
+        app->panelLogin->shutdownSession();
+        QCoreApplication::processEvents();
+        app.reset();
+        env.reset();
+        server.stop();
+    }
+    void login()
+    {
+        app->panelLogin->tfLoginName->setText("auc1");
+        app->panelLogin->tfPassword->setText("secret1");
+        const int before = server.stateRequests();
+        app->panelLogin->login();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.stateRequests() > before; }, 10000));
+        ASSERT_TRUE(app->isConnected());
+    }
+    static QList<MBox *> boxes()
+    {
+        QCoreApplication::processEvents();
+        QList<MBox *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<MBox *>(w); b && b->isVisible())
+                out.append(b);
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *b = qobject_cast<MBox *>(w); b && b->isVisible() && !out.contains(b))
+                out.append(b);
+        return out;
+    }
+    static void closeBoxes()
+    {
+        for (MBox *b : boxes())
+            b->close();
+        QCoreApplication::processEvents();
+    }
+    bool received(const QString &frame)
+    {
+        return QTest::qWaitFor([&] { return server.received().contains(frame); }, 5000);
+    }
+};
+
+} // namespace
+
+TEST(AuctioneerApplet, OkToPopFiltersHelpMarkersAndLateBids)
+{
+    EXPECT_FALSE(AuctioneerApplet::okToPop("Choose the winner popcwh"));
+    EXPECT_FALSE(AuctioneerApplet::okToPop("x PopChoiceWinnerHelp"));
+    EXPECT_FALSE(AuctioneerApplet::okToPop("Sorry the last bid (100) for lot 5 was late."));
+    EXPECT_FALSE(AuctioneerApplet::okToPop("Sorry your last bid (100) for lot 5 was late."));
+    EXPECT_TRUE(AuctioneerApplet::okToPop("Sorry the last bid (100) for lot 5"));
+    EXPECT_TRUE(AuctioneerApplet::okToPop("popcwh is in the middle"));
+    EXPECT_TRUE(AuctioneerApplet::okToPop(""));
+}
+
+TEST_F(Console, InformationBoxesAndTheViewer)
+{
+    app->popDialog("L");
+    auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first()->wrappedLines().join("").isEmpty());
+    EXPECT_FALSE(app->isEnabled()); // a modal information box disables the window until answered
+    QTest::mouseClick(shown.first()->okButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app->isEnabled());
+
+    app->popDialog(QChar(0x92) + QString("From the other auctioneer"));
+    shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(app->isEnabled()); // beside the ring, the window stays usable
+    closeBoxes();
+
+    app->viewerShown = true;
+    app->popDialog("LHidden while the viewer is up");
+    app->popDialog("b");
+    EXPECT_TRUE(boxes().isEmpty());
+    app->viewerShown = false;
+    app->popDialog("?unknown kind");
+    app->popDialog("");
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_F(Console, UndoWithoutConfirmationIsSentAtOnce)
+{
+    login();
+    app->confirmUndo = false;
+    app->popDialog("/12|Are you sure?|");
+    EXPECT_TRUE(received("/12|auc1|secret1|"));
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_F(Console, ConfirmedUndoOfABidIsSentOnYes)
+{
+    login();
+    app->popDialog("&12|300|B7|Undo?|");
+    auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->wrappedLines().join(" "), "Undo?");
+    ASSERT_TRUE(shown.first()->yesButton);
+    QTest::mouseClick(shown.first()->yesButton, Qt::LeftButton);
+    EXPECT_TRUE(received("&12|300|B7|auc1|secret1|"));
+    EXPECT_TRUE(app->isEnabled());
+}
+
+TEST_F(Console, AnswerNoSendsNothing)
+{
+    login();
+    app->popDialog("!12|B7|250.0|Delete this offer?");
+    auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    QTest::mouseClick(shown.first()->noButton, Qt::LeftButton);
+    QTest::qWait(100);
+    for (const QString &f : server.received())
+        EXPECT_FALSE(f.startsWith("!")) << f.toStdString();
+}
+
+TEST_F(Console, ActionWordsIgnoreCaseAndFillMissingFields)
+{
+    login();
+    MessageYesNoThread(app.get(), "", "q", "UNDOLOTSTATUS", "5").answered(MBox::BYES);
+    EXPECT_TRUE(received("/5|auc1|secret1|"));
+    MessageYesNoThread(app.get(), "", "q", "deleteoffer", "7|B2").answered(MBox::BYES);
+    EXPECT_TRUE(received("!7|B2||auc1|secret1|"));
+    MessageYesNoThread(app.get(), "", "q", "forwardToAllBidders", "Hello all").answered(MBox::BYES);
+    EXPECT_TRUE(received("MLMessage from Auctioneer:\nHello all"));
+    MessageYesNoThread(app.get(), "", "q", "unMemorizeGroup", QChar(0xA6) + QString("12"))
+        .answered(MBox::BYES);
+    EXPECT_TRUE(received(QChar(0xA6) + QString("12")));
+    MessageYesNoThread(app.get(), "", "q", "genAllHtml", "").answered(MBox::BYES);
+    EXPECT_TRUE(received("Nauc1|secret1|"));
+    MessageYesNoThread(app.get(), "", "q", "endAuction", "").answered(MBox::BYES);
+    EXPECT_TRUE(received("b"));
+    MessageYesNoThread(app.get(), "", "q", "nothing", "x").answered(MBox::BYES);
+}
+
+TEST_F(Console, EndAuctionQuestionDependsOnTheDemoFlag)
+{
+    app->isDemo = true;
+    app->popDialog("b");
+    auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown.first()->wrappedLines().join(" ").contains("restart"));
+    closeBoxes();
+    app->isDemo = false;
+    app->popDialog("b");
+    shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first()->wrappedLines().join(" ").contains("you won't be able to restart it."));
+}
+
+TEST_F(Console, WelcomeMessageReminder)
+{
+    auto text = [&] {
+        closeBoxes();
+        app->remindAuctioneerAboutWelcomeMessages();
+        auto shown = boxes();
+        return shown.isEmpty() ? QString() : shown.first()->wrappedLines().join(" ");
+    };
+    app->data->vtMess = QStringList({"+Hello", "plain", "+", "+Welcome"});
+    const QString two = text();
+    EXPECT_TRUE(two.contains("The following 2 messages will be used as bidder login welcome messages:"));
+    EXPECT_TRUE(two.contains("1) Hello"));
+    EXPECT_TRUE(two.contains("2) Welcome"));
+    app->data->vtMess = QStringList({"+Hello", "+"});
+    const QString one = text();
+    EXPECT_TRUE(one.contains("The following message will be used as bidder login welcome message:"));
+    EXPECT_FALSE(one.contains("1) "));
+    app->data->vtMess.clear();
+    EXPECT_TRUE(text().contains("There are no bidder login welcome messages defined."));
+}
+
+TEST_F(Console, LogoutEndsTheSessionAndShowsTheForm)
+{
+    login();
+    app->logout();
+    EXPECT_TRUE(received("m"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 5000));
+}
+
+TEST_F(Console, LoginEndsWithTheAuctionStateReadPlainAndZipped)
+{
+    AuctionStateBuilder b;
+    b.lots.append(AuctionStateBuilder::LotDesc::make("1", "Chair"));
+    b.lots.append(AuctionStateBuilder::LotDesc::make("2", "Table"));
+    b.currLotIdx = "-1";
+    server.setAuctionState(b.plain());
+    server.setIgnoreStateRequests(0);
+    for (bool zipped : {false, true}) {
+        app->zipAuctionState = zipped;
+        app->panelLogin->settings.zipAuctionState = zipped;
+        const int before = server.stateRequests();
+        login();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server.received().count(";auc1|") == (zipped ? 2 : 1); }, 10000))
+            << zipped;
+        EXPECT_TRUE(server.received().at(server.received().size() - 2) == (zipped ? "sZIP" : "sNOZIP"));
+        EXPECT_EQ(server.stateRequests(), before + 1);
+        {
+            auto lock = app->data->lock();
+            EXPECT_EQ(app->data->vtLots.size(), 2);
+            EXPECT_EQ(app->data->currLotIdx, -1);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 5000));
+        EXPECT_EQ(app->panel0->message(), app->useSend2RingMess);
+        EXPECT_TRUE(boxes().isEmpty());
+        app->logout();
+        ASSERT_TRUE(received("m"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !app->isConnected() && server.waitForSessionClosed(std::chrono::milliseconds(10)); },
+            5000));
+        server.setIgnoreStateRequests(0);
+    }
+}
+
+TEST_F(Console, AStateThatDoesNotLoadReturnsToTheFormWithItsError)
+{
+    AuctionStateBuilder b;
+    b.nbBidders = "-5";
+    server.setAuctionState(b.plain());
+    server.setIgnoreStateRequests(0);
+    login();
+    EXPECT_TRUE(received("m"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->isVisible() && !boxes().isEmpty(); }, 5000));
+    EXPECT_FALSE(app->isConnected());
+}
