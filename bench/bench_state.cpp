@@ -32,23 +32,27 @@ B largeState()
     b.nbDecimals = QStringLiteral("2");
     for (int i = 0; i < 10000; ++i) {
         B::LotDesc l = B::LotDesc::make(num(i + 1) + (i % 7 == 0 ? QStringLiteral("A") : QString()),
-                                        QStringLiteral("Oak chest, lot ") + num(i + 1));
+                                        QStringLiteral("Oak chest ") + num(i + 1));
         l.estimation = QStringLiteral("150-250");
-        l.smallimage = QStringLiteral("lot") + num(i + 1) + QStringLiteral("-1-3.jpg");
+        l.smallimage = num(i + 1) + QStringLiteral(".jpg");
         l.qty = QStringLiteral("1.0");
         l.asking = QStringLiteral("120.0");
         l.askingInc = QStringLiteral("10.0");
         l.highBid = QStringLiteral("110.0");
-        l.highBidder = QStringLiteral("bidder") + num(i % 5000);
+        l.highBidder = QStringLiteral("b") + num(i % 5000);
         for (int k = 0; k < 5; ++k)
-            l.bids.append({QStringLiteral("bidder") + num((i + k * 977) % 5000), num(70 + k * 10)});
+            l.bids.append({QStringLiteral("b") + num((i + k * 977) % 5000), num(70 + k * 10)});
         if (i % 5 == 0)
-            l.offers.append({QStringLiteral("bidder") + num((i * 7) % 5000), QStringLiteral("95.0"),
+            l.offers.append({QStringLiteral("b") + num((i * 7) % 5000), QStringLiteral("95.0"),
                              QStringLiteral("1.0"), QStringLiteral("yes"), num(i)});
         b.lots << l;
     }
     for (int i = 0; i < 5000; ++i) {
-        B::BidderDesc d = B::BidderDesc::make(QStringLiteral("bidder") + num(i), i % 10 == 0 ? "G" : "A");
+        B::BidderDesc d = B::BidderDesc::make(QStringLiteral("b") + num(i), i % 10 == 0 ? "G" : "A");
+        d.password = QStringLiteral("pw") + num(i);
+        d.email = num(i) + QStringLiteral("@x.io");
+        d.lastName = QStringLiteral("Smith");
+        d.answer = QStringLiteral("blue");
         d.city = QStringLiteral("Springfield");
         d.stateCode = QStringLiteral("IL");
         d.country = QStringLiteral("USA");
@@ -61,7 +65,7 @@ B largeState()
         b.bidders << d;
     }
     for (int i = 0; i < 300; ++i)
-        b.loggedIn << QStringLiteral("bidder") + num(i * 3);
+        b.loggedIn << QStringLiteral("b") + num(i * 3);
     b.messages << QStringLiteral("Welcome to the sale") << QStringLiteral("Lots 1 to 100 on view");
     b.currencies = QStringLiteral("1.1 EUR,0.8 GBP,");
     return b;
@@ -100,7 +104,7 @@ void readPlain(benchmark::State &state)
         if (!err.isEmpty())
             state.SkipWithError(err.toStdString().c_str());
         benchmark::DoNotOptimize(model->vtLots.size());
-        // Freeing the model (and the allocator tidying up after it) is not part of the read.
+        // Freeing the model is not part of the read.
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();
@@ -127,7 +131,7 @@ void readZipped(benchmark::State &state)
         if (!err.isEmpty())
             state.SkipWithError(err.toStdString().c_str());
         benchmark::DoNotOptimize(model->vtLots.size());
-        // Freeing the model (and the allocator tidying up after it) is not part of the read.
+        // Freeing the model is not part of the read.
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();
@@ -147,7 +151,7 @@ void modelMemory(benchmark::State &state)
         ByteArrayFrameInput in(bytes);
         model->readAuctionState(in, std::make_shared<IncMap>(), {}, {}, 0);
         mib = double(rssKiB() - before) / 1024.0;
-        // Freeing the model (and the allocator tidying up after it) is not part of the read.
+        // Freeing the model is not part of the read.
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();

@@ -1,16 +1,18 @@
 #include "AucUtils.h"
 
 #include "AuctioneerApplet.h"
+#include "DateTime.h"
+#include "LogViewer.h"
 #include "MBox.h"
 #include "PanelAuctionList.h"
 #include "ReadAuctionListThread.h"
 #include "ReadIndexHtmThread.h"
 #include "ReaderMonitor.h"
 #include "SvrUtils.h"
+#include "SystemLog.h"
 #include "Utils.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QIcon>
 #include <QListWidget>
@@ -189,19 +191,19 @@ bool AucUtils::parseCommandLine(const QStringList &arguments, bool &help)
 
 void AucUtils::openSystemLog()
 {
-    QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss:zzz"));
-    stamp.replace(QStringLiteral(" "), QStringLiteral("__"));
-    stamp.replace(QStringLiteral(":"), QStringLiteral("."));
-    syslogFile = QStringLiteral("syslog_") + stamp + QStringLiteral(".txt");
-    // Call site of the run log (SystemLog, common helpers): it is created here on syslogFile with
-    // closeFileAtEveryLine; a failure prints "Error creating log file (" + name + "): " + error and the
-    // start-up goes on.
+    syslogFile = SystemLog::logFileName(DateTime());
+    QString error;
+    syslog = SystemLog::create(syslogFile, closeFileAtEveryLine, error);
+    if (!syslog)
+        printLine(QStringLiteral("Error creating log file (") + syslogFile + QStringLiteral("): ") + error);
 }
 
 void AucUtils::endProgram(int status)
 {
     std::fflush(stdout);
     std::fflush(stderr);
+    if (syslog)
+        syslog->closeLogStream(); // everything printed so far reaches the file
     std::exit(status);
 }
 
@@ -565,4 +567,60 @@ QString AucUtils::getCodeBase() const
         return QString();
     }
     return text;
+}
+
+QString AucUtils::checkBrowserURL(const QString &url)
+{
+    if (url.isEmpty())
+        return QStringLiteral("empty address");
+    for (const QChar ch : url) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return QStringLiteral("the address holds a control character");
+        if (ch == u'"' || ch == u'\'')
+            return QStringLiteral("the address holds a quote");
+    }
+    const QUrl parsed(url, QUrl::TolerantMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+        return QStringLiteral("not a web address");
+    return QString();
+}
+
+bool AucUtils::popDocument(const QString &relativeURL)
+{
+    return popDocumentAbsolute(controller->serverBaseURL + relativeURL);
+}
+
+bool AucUtils::popDocumentAbsolute(const QString &url)
+{
+    const QString why = checkBrowserURL(url);
+    if (!why.isEmpty()) {
+        printLine(QStringLiteral("Address not opened in the browser (") + why + QStringLiteral("): ") + url);
+        return false;
+    }
+    // Call site of the external browser (BrowserControl::displayURL), which starts the browser program
+    // with the address as its one argument.
+    return true;
+}
+
+void AucUtils::messageErrNonModal(const QString &text)
+{
+    const int x = controller ? controller->x() + 50 : 50;
+    const int y = controller ? controller->y() + 25 : 25;
+    auto *box = new MBox(controller, MBox::OK | MBox::NONMODAL, x, y, 600, QStringLiteral("Error"),
+                         QString(""), text, true, MBox::defaultFont());
+    box->open(nullptr);
+}
+
+void AucUtils::showLogFile()
+{
+    const QString error = LogViewer::showLogFile(fileViewer, configFileName);
+    if (!error.isEmpty())
+        messageErrNonModal(error);
+}
+
+QString AucUtils::writeLineToAllClients(const QString &)
+{
+    // Call site of the rostrum server (ConnectionManagerRR), absent until it is started.
+    return QStringLiteral("ConnectionManagerRR is null, cannot send message to client.");
 }

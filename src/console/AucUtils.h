@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 class AuctioneerApplet;
 class PanelAuctionList;
+class SystemLog;
 
 // The start-up environment: command line, configuration file, run log, the choice of the auction, the
 // page parameters and the start-up's message boxes. It lives for the whole run.
@@ -45,6 +47,27 @@ public:
     QString getCodeBase() const;
     QString getAucData(const QString &) const { return QString(""); }
 
+    // Relays to the optional rostrum and bridge servers (call sites until those servers exist).
+    bool isBridgeAuctioneer() const { return !bridgeAucServerIPStr.isEmpty(); }
+    bool mustSendToClients() const { return false; }
+    QString writeLineToAllClients(const QString &line);
+
+    // The external browser (BROWSER key) opens the server base URL followed by relativeURL, or url.
+    // An address is handed over as one argument and refused when it holds control characters or
+    // quotes; false when refused.
+    bool popDocument(const QString &relativeURL);
+    bool popDocumentAbsolute(const QString &url);
+    // "" when url may be handed to the browser, else the reason.
+    static QString checkBrowserURL(const QString &url);
+    // Opens a copy of the run log in the file viewer (BROWSER key).
+    void showLogFile();
+    // The program and arguments that open file in the viewer: no shell is involved.
+    static bool viewerCommand(const QString &viewer, const QString &file, QString &program,
+                              QStringList &args);
+
+    // Error box of the running console: opened without waiting (no nested event loop).
+    void messageErrNonModal(const QString &text);
+
     // Modal boxes of the start-up (before the console runs): shown and waited for.
     int messageBox(const QString &text, int width, int a, int b, const QString &title);
     int messageErr(const QString &text) { return messageBox(text, 600, 50, 25, QStringLiteral("Error")); }
@@ -77,6 +100,7 @@ public:
     QString baLoginName = QString("");
     QString baPassword = QString(""); // never logged
     QString syslogFile = QStringLiteral("syslog.txt");
+    std::unique_ptr<SystemLog> syslog; // absent when the log file could not be created
     QString fileViewer;
     QString browserPath = QString(""); // the external browser program (BROWSER key)
     QString titleSave = QString("");

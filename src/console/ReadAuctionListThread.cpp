@@ -52,7 +52,8 @@ void ReadAuctionListThread::run()
         const QString url = controller->auctionListURL;
         SvrUtils::Limits limits;
         limits.connectTimeoutMs = std::min(waitMs, 10000);
-        limits.totalTimeoutMs = waitMs;
+        // A little past the wait: the waiting caller decides that a try ran out, then cancels it.
+        limits.totalTimeoutMs = waitMs + 2000;
         limits.maxBytes = 4 * 1024 * 1024;
         limits.cancel = &cancel;
         QStringList lines;

@@ -123,21 +123,7 @@ void NameQtyPairArray::sortDescendingOnQty()
     QList<Entry> sorted;
     sorted.reserve(vtNQP.size());
     for (const Entry &e : std::as_const(vtNQP)) {
-        // Insertion point by the model's binary search over the list built so far.
-        qsizetype lo = 0, hi = sorted.size() - 1;
-        while (lo <= hi) {
-            const qsizetype mid = (lo + hi) / 2;
-            const int c = e->compareTo(*sorted[mid]);
-            if (c == 0) {
-                lo = mid;
-                break;
-            }
-            if (c > 0)
-                lo = mid + 1;
-            else
-                hi = mid - 1;
-        }
-        sorted.insert(lo, e);
+        sorted.insert(Utils::getIndexOfObject(sorted, *e), e);
     }
     vtNQP.clear();
     vtNQP.append(sorted);

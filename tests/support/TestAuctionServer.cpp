@@ -1,5 +1,7 @@
 #include "TestAuctionServer.h"
 
+#include "RingScript.h"
+
 #include "UTFFrame.h"
 
 #include <archive.h>
@@ -305,8 +307,24 @@ void TestAuctionServer::handleFrame(const QString &frame)
         dropConnection();
         return;
     default:
-        return;
+        break;
     }
+    std::shared_ptr<RingScript> script;
+    {
+        std::lock_guard lock(mutex);
+        script = ringScript;
+    }
+    if (script) {
+        const QStringList answers = script->answer(frame);
+        if (!answers.isEmpty())
+            writeBytes(frames(answers));
+    }
+}
+
+void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)
+{
+    std::lock_guard lock(mutex);
+    ringScript = std::move(script);
 }
 
 void TestAuctionServer::sendState(bool zipped)

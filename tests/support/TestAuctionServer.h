@@ -14,6 +14,8 @@
 // The server's end of the console's session, for tests and the sample server program: the port hand-off,
 // the login reply, the Auction State (plain or zipped), echo, scripted messages and a record of every frame
 // the console sent. Listens on 127.0.0.1 only; runs on its own thread; stop() ends everything it started.
+class RingScript;
+
 class TestAuctionServer
 {
 public:
@@ -44,6 +46,8 @@ public:
     void setAfterStateScript(const QStringList &frames);
     // How many Auction State requests to ignore before answering (0: answer every one).
     void setIgnoreStateRequests(int n) { ignoreStateRequests = n; }
+    // The ring's requests are answered by this script (none: they are only recorded).
+    void setRingScript(std::shared_ptr<RingScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -103,5 +107,6 @@ private:
     QByteArray plainState;
     QStringList afterState;
     QStringList record;
+    std::shared_ptr<RingScript> ringScript;
     bool open = false;
 };

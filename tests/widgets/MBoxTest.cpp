@@ -209,3 +209,13 @@ TEST(MBoxResults, InputKeepsDefaultUntilTypedAndLateClicksAreIgnored)
     EXPECT_EQ(closed.exec(), MBox::BCANCEL);
     EXPECT_EQ(closed.getInput(), "default") << "the close box does not read the field";
 }
+
+TEST(MBoxTexts, ExpandedLotNumbersShowTheirShortForm)
+{
+    MBox box(nullptr, MBox::OK | MBox::INPUT, 0, 0, "Lot 0000000012-[[000]]", "0000000013A[[000]]",
+             "Lot 0000000012-[[000]] sold, lot 0000000013A[[000]] next");
+    EXPECT_EQ(box.windowTitle(), "Lot 12");
+    EXPECT_EQ(box.getInput(), "13A");
+    ASSERT_EQ(box.messageLabels().size(), 1);
+    EXPECT_EQ(box.messageLabels().first()->text(), "Lot 12 sold, lot 13A next");
+}

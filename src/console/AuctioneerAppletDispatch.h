@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <limits>
+
+class DispatchHost;
+class FrameInput;
+class Lot;
+struct MessageBatch;
+
+// The main window's message dispatcher: applies each server message to the model and refreshes
+// the windows that show it. It is the dispatching half of AuctioneerApplet, kept in a class of its
+// own because the window class is large; the window owns one and its processInput forwards here.
+// Runs on the GUI thread with the model lock held, except readAuctionState (input thread).
+class AuctioneerAppletDispatch
+{
+public:
+    static constexpr qint64 NEVER = std::numeric_limits<qint64>::max();
+
+    explicit AuctioneerAppletDispatch(DispatchHost &host);
+
+    void processInput(char16_t code, const QString &text, const QStringList *batch = nullptr);
+
+    // The body of the Auction State arm, on the input thread under the model lock: reads the state
+    // that follows 't' (header: the message's data). "" or the error text (already shown).
+    QString readAuctionState(FrameInput &input, const QString &header);
+
+    // Robot mode, after the last high-bid line of a batch: SELL once the lot has enough bids,
+    // else an on-site bid when the newest bid is not on site and the last one is old enough.
+    void robotAfterHighBidBatch(const Lot &lot);
+    // The popup texts of robot mode: true when the text was consumed (a press instead of a popup).
+    bool robotHandlesPopup(const QString &text);
+    // Shows a text for the auctioneer, through the robot's filter.
+    void pop(const QString &text);
+
+    // Timed-auction countdown of the current lot.
+    void lotTimer(const Lot &lot);
+
+    std::atomic<qint64> timeLastBid{NEVER};
+
+    // Texts of the status panel.
+    QString auctionFinishMess1 = QStringLiteral("Auction finished");
+    QString auctionFinishMess2;
+    QString useSend2RingMess = QStringLiteral("Use the 'SEND TO RING' button to start selling a lot.");
+    QString theAreNoLotsMess =
+        QStringLiteral("There are no lots in the database, use the 'Add' button in the 'Lots' panel aside.");
+    QString messPanel0ApproxTimeToStart = QStringLiteral("Approximate time left to scheduled auction start");
+    QString messPanel0ApproxTimeToResume = QStringLiteral("Approximate time left to auction resume");
+    QString strSwitchToOnlineSale = QStringLiteral("Switch to online sale");
+    QString strSwitchToNAO = QStringLiteral("Switch to NAO");
+
+private:
+    // Lots and selling.
+    void startSelling(const QString &lotNo, const QStringList *batch);
+    void soldOrPassed(char16_t code, const QString &text);
+    void lotSkipped();
+    void timeElapsed(const QString &text);
+    void askingAndInc(char16_t code, const QString &text);
+    void reserveUpdate(const QString &text);
+    void qtyAndEach(const QString &text);
+    void lotData(const QString &text);
+    void stopBids(const QString &text);
+    void setNAO(const QString &text);
+    void showThisImage(const QString &text);
+
+    // Auction State, timing and the end of the auction.
+    void fullRedisplay(bool withCountdowns);
+    void auctionFinish();
+    void setTimeLeft(const QString &text);
+    void timedAuctionSettings(const QString &text);
+
+    void ringDisplay(char16_t code);
+    void ringCountdown(qint64 ms, const QString &caption);
+    void ringPositionTimeLeft(int mode);
+
+    DispatchHost &host;
+    bool stateReadFailed = false;
+};

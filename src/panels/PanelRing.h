@@ -1,0 +1,200 @@
+#pragma once
+
+#include "RingActionMonitor.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class CountDownThread;
+class Lot;
+class ListSS;
+class PanelControl;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RingHost;
+class Tabs;
+
+// The selling ring: the current lot, its bids and offers, the selling buttons, the floor-bid box
+// and the control panel. It never changes the model: buttons send requests through the host, and
+// the dispatcher shows the server's answers with displayCurrentLot.
+class PanelRing : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int RING_WIDTH = 510;
+
+    // inApplication: the ring stands at (5, 30), 35 pixels shorter than the window's content.
+    PanelRing(QWidget *parent, RingHost &host, bool inApplication, int contentHeight);
+    ~PanelRing() override;
+
+    // ---- Refresh (dispatcher, model lock held) ----
+    void displayCurrentLot(char16_t code, char16_t subCode);
+    void updatePanelControl(char16_t code, char16_t subCode, const Lot &lot);
+    void populateOffersList(const Lot &lot);
+    void populateAskingList(char16_t code, char16_t subCode, const Lot &lot, double asking, double increment,
+                            double highBid);
+    void populateIncList(const Lot &lot, double asking, double increment, double highBid);
+    void positionInIncList(int, double) {}
+    void setStateButtonNext();
+    void setStateButtonNext(const Lot &lot, int index);
+    void setStateButton123(char16_t code);
+    void positionTimeLeft(int mode);
+    void setSendMessageButtonState();
+    void rect1PanelSetBackground(const QColor &c);
+    void setLabelTextAndFont(QLabel *label, const QString &text);
+    void replaceBehalfComboBox();
+    void createBehalfList();
+    void checkIncTableAndTimedAuction();
+    // Seam for the lot pictures: the image manager asks for and drops pictures here once it
+    // exists; until then nothing is loaded.
+    void requestLotImages(const Lot &lot);
+
+    // ---- Next sellable lot ----
+    // nullptr when none; without arguments from the current lot (none when no lot is current).
+    std::shared_ptr<Lot> getNextSellableLot();
+    std::shared_ptr<Lot> getNextSellableLot(const Lot *lot, int index);
+
+    // ---- The ring's increment table (sorted, indexed by amount text) ----
+    bool addIncrementToTable(double amount);
+    bool delIncrementFromTable(double amount);
+    QList<double> incTable;
+    QHash<QString, int> htIncTable;
+
+    // ---- Action entry ----
+    // Runs one operation of the ring or its control panel for the widget used (row for lists),
+    // counted in the action monitor. True when the event was handled.
+    bool action(QObject *target, int row = -1);
+    // A press as a click makes it: nothing when the button is disabled.
+    bool press(QPushButton *button);
+    RingActionMonitor &actionMonitor() { return monitor; }
+
+    // ---- Widgets ----
+    QLabel *lblSellingRing;
+    QLabel *lblNbBidders;
+    QLabel *lblLotNo;
+    QLabel *lblQty;
+    QLineEdit *tfQty;
+    QCheckBox *cbxPriceEach;
+    QCheckBox *cbxQtyChoice;
+    QLabel *lblChoiceMin;
+    QLineEdit *tfQtyChoiceMin;
+    QLabel *lblQtyChoiceMin;
+    QLabel *lblTitle;
+    QLabel *lblLine;
+    QPushButton *btTimeLeft;
+    QLabel *lblTimeLeftText;
+    QLabel *lblTimeLeft;
+    CountDownThread *cdThread;
+    QPushButton *btNAO;
+    QLabel *lblReserveAmount;
+    QLineEdit *tfReserveAmount;
+    QLabel *lblReserveAmountInitial;
+    QLabel *lblBids;
+    QPushButton *btSendMessWithNeedResponse;
+    QPushButton *btMousesOverBidButtons;
+    ListSS *liMousesOverBidButtons;
+    QCheckBox *cbxOffers;
+    QPushButton *btOffers;
+    QLabel *lblBidAlert;
+    QLabel *lblOfferAlert;
+    ListSS *liHighBidders;
+    QPushButton *btOffer2BidList;
+    ListSS *liOffers;
+    QPushButton *bt123;
+    QCheckBox *cbxAllowMultiBuyers;
+    QPushButton *btSell;
+    QPushButton *btPass;
+    QPushButton *btNext;
+    QString btNextLotNo;
+    QWidget *rect1Panel;
+    QLabel *lblOnSite;
+    QPushButton *btOnSiteBid;
+    QLineEdit *tfOnSiteAmount;
+    QLabel *lblBuyerNo;
+    QLineEdit *tfBuyerNo;
+    QLabel *lblBidOnBehalf;
+    QComboBox *cbBiddersBehalf;
+    QPushButton *btBehalf;
+    QWidget *rect2Panel;
+    QLabel *lblSoldOrPass;
+    QLineEdit *tfQtyChoiceSpecifyQty;
+    QLabel *lblSpecifyOnSiteBuyer;
+    QLineEdit *tfSpecifyOnSiteBuyer;
+    QPushButton *btSendStandardMess;
+    QPushButton *btDummy;
+    Tabs *tabs;
+    PanelControl *panelControl;
+    QWidget *panelImage;
+
+    double lastWarningAmount = -1.0;
+    QString lastWarningLot;
+    int mousesOverBidButtons = 0;
+
+    QString messPanelRingTimedAuctionTimeToSell = QStringLiteral("Selling in");
+    QString messPanelRingTimedAuctionTimeToPass = QStringLiteral("Passing in");
+    QString messPanelRingTimedAuctionTimeToSkip = QStringLiteral("Skipping in");
+    static inline const QString DL = QStringLiteral("|");
+
+    QFont font2, font3, font4, font5, font6;
+
+    // The box that holds the floor-bid and closed-lot panels, and the tab area.
+    QRect r1;
+    QRect r2;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool action2(QObject *target, int row);
+    void installFilters(QWidget *root);
+
+    // Operations of the buttons and fields.
+    void doNext(bool skip);
+    void doSell();
+    void doPass();
+    void doUndo();
+    void doEdit();
+    void doReserve();
+    void doQty(bool fromEnter);
+    void doStopBids();
+    void doConditional();
+    void doAskingField();
+    void doNewAsk();
+    void doIncField();
+    void doIncFieldDelete();
+    void doIncList(int row);
+    void doIncOption(QCheckBox *box);
+    void doUseIncMap();
+
+    // One increment v with no option on, from the increment field or the list.
+    void applyIncrementNoOption(const Lot &lot, double h, double a, double i, double v);
+    // The lot's amounts read for an increment operation; false (and a text shown) when one is invalid.
+    bool readLotAmounts(const Lot &lot, double &h, double &a, double &i);
+    void refillIncList();
+    QString amountText(double x) const;
+
+    void flashBidAlert(bool internet, bool forceRed);
+    void fillBids(const Lot &lot);
+    void showClosedLot(char16_t code, const Lot &lot);
+    void setSellCaption(const Lot &lot);
+    bool isSellChoice(const Lot &lot) const;
+    std::shared_ptr<Lot> currentLot() const;
+    void send(const QString &message);
+
+    RingHost &host;
+    RingActionMonitor monitor;
+    QColor bgColor;
+    QColor fgColor;
+    // Asking list key: not rebuilt while it shows ten rows for the same amounts.
+    double listedAsking = -1, listedInc = -1, listedHigh = -1;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class Data;
+
+// What the selling ring needs from the main window: the model, the session's write, the display
+// operation, the page parameters and settings it reads, and a clock that tests can set.
+class RingHost
+{
+public:
+    virtual ~RingHost() = default;
+
+    virtual Data &data() = 0;
+    // The session's framed write (it takes the write lock); false when nothing was written.
+    virtual bool writeToServer(const QString &message) = 0;
+    // The display operation: "L" + text is an information popup, other first characters as the
+    // main window defines.
+    virtual void popDialog(const QString &text) = 0;
+    virtual void popWideMessageOK(const QString &text) = 0;
+    virtual qint64 nowMs() const = 0;
+
+    // Page parameters and settings.
+    virtual int robotBidder() const { return 0; }
+    virtual bool isDemo() const { return false; }
+    virtual bool showNbPLabel() const { return false; }
+    virtual bool playSoundOnNewBid() const { return false; }
+    virtual bool doNotLoadSmallImages() const { return false; }
+    virtual bool isViewerShown() const { return false; }
+    virtual QString currency() const = 0;
+    virtual QColor colorMainBG() const { return QColor(0xcc, 0xcc, 0xcc); }
+    virtual QColor colorMainFG() const { return Qt::black; }
+
+    virtual void playSound(const QString &) {}
+    // The auction viewer follows the ring when it is shown.
+    virtual void refreshViewer() {}
+};

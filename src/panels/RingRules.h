@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Data;
+class IncMap;
+class Lot;
+
+// The selling ring's decision rules, free of widgets so that each can be tested on its own.
+class RingRules
+{
+public:
+    // A credit limit of this value means unlimited.
+    static constexpr qint64 UNLIMITED_CREDIT = 2147483647;
+    // An Internet bid locks SELL and PASS for this long (milliseconds, bound included).
+    static constexpr qint64 ONE_SECOND_MS = 1000;
+
+    // What an increment v typed in the increment field (or clicked in its list) does when none
+    // of the increment options is on, from the lot's high bid h, asking a and increment i.
+    enum class IncKind {
+        SetAsking,       // 'C': v becomes the asking
+        OpeningFloorBid, // ']': "On Site" bids the asking, asking a + v, increment v
+        LowerAsking,     // '.': asking a - v, increment v
+        CannotDecrement, // "Nothing to do ..." text
+        Nothing          // nothing is sent
+    };
+    struct IncDecision
+    {
+        IncKind kind = IncKind::Nothing;
+        double asking = 0;
+        double increment = 0;
+    };
+    static IncDecision incrementDecision(double h, double a, double i, double v);
+
+    // True when SELL or PASS must wait: not in robot mode, the high bidder is an Internet bidder
+    // and its bid came at most one second ago (a clock that went back counts as within).
+    static bool withinOneSecondOfInternetBid(int robotBidder, bool internetHighBidder, qint64 lastBidTime,
+                                             qint64 now);
+
+    // Whether total purchases exceed the credit limit; computed in double so that no amount
+    // wraps, and the unlimited limit is never exceeded.
+    static bool creditLimitExceeded(double purchases, qint64 limit);
+
+    // Index of the next lot after index that may be opened, or -1. given is the lot the walk
+    // starts from (members of its group are skipped); the caller holds the model lock.
+    static int nextSellableLotIndex(const Data &data, const Lot *given, int index);
+
+    // The next ten askings shown in the control panel; empty when the asking is 0 (the list then
+    // shows one "?" row). map is the auction's table when it is in use, else null.
+    static QList<double> askingList(double asking, double increment, const IncMap *map);
+    // The asking that "new ask?" offers, or none when it cannot be lowered.
+    static std::optional<double> loweredAsking(double asking, double increment, double highBid,
+                                               const IncMap *map);
+
+    // A lot closed for bidding: a status, or a choice or quantity-choice lot with its winner.
+    static bool isClosed(const Lot &lot);
+    // A lot that "needs more" in a timed auction: no bid yet, or a high bid below the reserve.
+    static bool needsMore(const Lot &lot);
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Data.h"
+#include "Lot.h"
+#include "PanelRing.h"
+#include "RingHost.h"
+#include "Utils.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// A main window stand-in for the ring: records every request and every text for the
+// auctioneer, with a clock the test sets.
+class FakeRingHost : public RingHost
+{
+public:
+    Data model{true, true, false, false};
+    QStringList sent;
+    QStringList popups;
+    qint64 now = 1'000'000;
+    int robot = 0;
+    bool demo = false;
+
+    Data &data() override { return model; }
+    bool writeToServer(const QString &message) override
+    {
+        sent.append(message);
+        return true;
+    }
+    void popDialog(const QString &text) override { popups.append(text); }
+    void popWideMessageOK(const QString &text) override { popups.append(QStringLiteral("W") + text); }
+    qint64 nowMs() const override { return now; }
+    int robotBidder() const override { return robot; }
+    bool isDemo() const override { return demo; }
+    QString currency() const override { return QStringLiteral("USD"); }
+
+    // Appends an open lot; returns it for further setting.
+    std::shared_ptr<Lot> addLot(const QString &lotNo, const QString &title = QStringLiteral("Chair"))
+    {
+        auto lot = std::make_shared<Lot>();
+        lot->lotNo = lotNo;
+        lot->title = title;
+        model.hasLotList = true;
+        model.vtLots.append(lot);
+        model.htLots.insert(lotNo.toUpper(), lot);
+        return lot;
+    }
+    void addBid(Lot &lot, const QString &amount, const QString &bidder)
+    {
+        lot.vtBids.prepend(OneBid(lot.lotNo, amount, bidder));
+        lot.highBid = amount;
+        lot.highBidder = bidder;
+    }
+    void addInternetBidder(const QString &name)
+    {
+        auto b = std::make_shared<BidderData>();
+        b->biddername = name;
+        b->status = QStringLiteral("A");
+        model.vtRegBidders.append(b);
+        model.htRegBidders.insert(name.toUpper(), b);
+        model.hasRegBidderList = true;
+    }
+    void open(const QString &lotNo) { model.currLotIdx = model.getIndexForLot(lotNo); }
+};
+
+// Decimals are a process-wide setting: each ring test starts without decimals and leaves it so.
+class NbDecScope
+{
+public:
+    explicit NbDecScope(int n) : before(Utils::nbDec()) { Utils::setNbDecimals(n); }
+    ~NbDecScope() { Utils::setNbDecimals(before); }
+
+private:
+    int before;
+};
