@@ -1,6 +1,8 @@
 #include "AuctioneerApplet.h"
 
+#include "AppletDispatchHost.h"
 #include "AucUtils.h"
+#include "AuctioneerAppletDispatch.h"
 #include "BrowserControl.h"
 #include "ByteArrayFrameInput.h"
 #include "CountDownThread.h"
@@ -734,51 +736,23 @@ void AuctioneerApplet::showResetData(const QString &text)
 
 QString AuctioneerApplet::readAuctionState(FrameInput &input, const QString &header)
 {
-    timeLastBid = std::numeric_limits<qint64>::max();
-    const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
-    QPointer<MsgPanel> intro = panelIntro;
-    auto post = [this, intro](bool first) {
-        return [this, intro, first](const QString &t) {
-            QMetaObject::invokeMethod(
-                this,
-                [intro, first, t] {
-                    if (intro)
-                        (first ? intro->lblMess1 : intro->lblMess2)->setText(t);
-                },
-                Qt::QueuedConnection);
-        };
-    };
-    QMetaObject::invokeMethod(
-        this, [this] { showIntroMessages(QStringLiteral("Reading auction data..."), QString("")); },
-        Qt::QueuedConnection);
-    if (!zipAuctionState)
-        return data->readAuctionState(input, incMap, post(true), post(false), startMs);
-    QString errorBuffer;
-    std::unique_ptr<ByteArrayFrameInput> unzipped =
-        ReadZipAs::readZippedAuctionState(input, header, post(true), post(false), errorBuffer);
-    if (!errorBuffer.isEmpty())
-        return errorBuffer;
-    if (!unzipped)
-        return QStringLiteral("Error reading zipped auction state");
-    return data->readAuctionState(*unzipped, incMap, post(true), post(false), startMs);
+    return dispatcher()->readAuctionState(input, header);
 }
 
-void AuctioneerApplet::processInput(QChar code, const QString &, const MessageBatch *)
+void AuctioneerApplet::processInput(QChar code, const QString &text, const MessageBatch *batch)
 {
-    // The full dispatcher is built separately; until then the Auction State is shown in the status panel.
-    if (code != QLatin1Char('t'))
-        return;
-    currency = data->currency;
-    hideIntro();
-    const int idx = data->currLotIdx;
-    if (idx == -2)
-        panel0->setMessages(auctionFinishMess1, auctionFinishMess2);
-    else if (data->vtLots.isEmpty())
-        panel0->setMessage(theAreNoLotsMess);
-    else
-        panel0->setMessage(useSend2RingMess);
-    panel0->showPanel();
-    tabsRight->showPanel(panelLots);
+    dispatcher()->processInput(code.unicode(), text, batch ? &batch->texts : nullptr);
+}
+
+AuctioneerAppletDispatch *AuctioneerApplet::dispatcher()
+{
+    std::call_once(dispatchOnce, [this] {
+        dispatchHost = std::make_unique<AppletDispatchHost>(*this);
+        dispatch = std::make_unique<AuctioneerAppletDispatch>(*dispatchHost);
+        dispatch->auctionFinishMess1 = auctionFinishMess1;
+        dispatch->auctionFinishMess2 = auctionFinishMess2;
+    });
+    return dispatch.get();
 }
 
 std::optional<QString> AuctioneerApplet::getParameter(const QString &name) const

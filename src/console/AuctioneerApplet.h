@@ -12,10 +12,13 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
+class AppletDispatchHost;
 class AucUtils;
+class AuctioneerAppletDispatch;
 class CountDownThread;
 class Data;
 class IncMap;
@@ -194,8 +197,14 @@ protected:
     // The image manager's picture-ready announcement (IMAGEREADY).
     bool event(QEvent *event) override;
 
+    // The message dispatcher (made on first use, from either session thread).
+    AuctioneerAppletDispatch *dispatcher();
+
 private:
     std::thread auctionInfoThread;
+    std::once_flag dispatchOnce;
+    std::unique_ptr<AppletDispatchHost> dispatchHost;
+    std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;
     int serverBasePortParam = -1;

@@ -54,14 +54,16 @@ struct Console : ::testing::Test
         env.reset();
         server.stop();
     }
-    void login()
+    void login(bool mustStayConnected = true)
     {
         app->panelLogin->tfLoginName->setText("auc1");
         app->panelLogin->tfPassword->setText("secret1");
         const int before = server.stateRequests();
         app->panelLogin->login();
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.stateRequests() > before; }, 10000));
-        ASSERT_TRUE(app->isConnected());
+        if (mustStayConnected) {
+            ASSERT_TRUE(app->isConnected());
+        }
     }
     static QList<MBox *> boxes()
     {
@@ -248,7 +250,7 @@ TEST_F(Console, LoginEndsWithTheAuctionStateReadPlainAndZipped)
             EXPECT_EQ(app->data->currLotIdx, -1);
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 5000));
-        EXPECT_EQ(app->panel0->message(), app->useSend2RingMess);
+        EXPECT_EQ(app->panel0->message(), "Use the 'SEND TO RING' button to start selling a lot.");
         EXPECT_TRUE(boxes().isEmpty());
         app->logout();
         ASSERT_TRUE(received("m"));
@@ -265,7 +267,7 @@ TEST_F(Console, AStateThatDoesNotLoadReturnsToTheFormWithItsError)
     b.nbBidders = "-5";
     server.setAuctionState(b.plain());
     server.setIgnoreStateRequests(0);
-    login();
+    login(false);
     EXPECT_TRUE(received("m"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->isVisible() && !boxes().isEmpty(); }, 5000));
     EXPECT_FALSE(app->isConnected());
