@@ -8,6 +8,7 @@
 #include "Data.h"
 #include "MsgPanel.h"
 #include "PanelLogin.h"
+#include "PanelRing.h"
 #include "ReadZipAs.h"
 #include "Tabs.h"
 
@@ -25,7 +26,7 @@ Data &AppletDispatchHost::data()
 
 PanelRing *AppletDispatchHost::ring()
 {
-    return nullptr; // the selling ring is not placed in the window yet
+    return app.panelRing;
 }
 
 void AppletDispatchHost::popDialog(const QString &text)

@@ -1,6 +1,7 @@
 #include "AuctioneerApplet.h"
 
 #include "AppletDispatchHost.h"
+#include "AppletRingHost.h"
 #include "AucUtils.h"
 #include "AuctioneerAppletDispatch.h"
 #include "BrowserControl.h"
@@ -15,6 +16,7 @@
 #include "Opcodes.h"
 #include "PageParameters.h"
 #include "PanelLogin.h"
+#include "PanelRing.h"
 #include "ReadZipAs.h"
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
@@ -46,8 +48,7 @@ QString decimal(qint64 v)
     return QString::fromLatin1(std::to_string(v));
 }
 
-// The ring is not built yet: its place in the window is the status panel's.
-constexpr int ringWidth = 510;
+constexpr int ringWidth = PanelRing::RING_WIDTH;
 
 } // namespace
 
@@ -65,6 +66,9 @@ AuctioneerApplet::~AuctioneerApplet()
         panelLogin->shutdownSession();
     if (auctionInfoThread.joinable())
         auctionInfoThread.join();
+    // The ring uses its host, which goes with the members, before the window deletes its children.
+    delete panelRing;
+    panelRing = nullptr;
 }
 
 QString AuctioneerApplet::init()
@@ -198,6 +202,8 @@ void AuctioneerApplet::stop()
         panelLogin->disconnectFromServer(true, false);
     if (cdThreadPanel0 && cdThreadPanel0->isRunning())
         cdThreadPanel0->stopThread();
+    if (panelRing && panelRing->cdThread && panelRing->cdThread->isRunning())
+        panelRing->cdThread->stopThread();
     showLoginGUI();
 }
 
@@ -283,6 +289,10 @@ void AuctioneerApplet::doInit()
     lblPanel0NAO->setGeometry(naoX, btPanel0NAO->y() + 2, W - 25 - naoX, 16);
     lblPanel0NAO->hide();
 
+    ringHost = std::make_unique<AppletRingHost>(*this);
+    panelRing = new PanelRing(this, *ringHost, true, height());
+    panelRing->hide();
+
     panelsX = ringWidth + 15;
     panelsY = 50;
     panelsW = width() - ringWidth - 20;
@@ -317,6 +327,8 @@ void AuctioneerApplet::doStart()
     panelLogin->showForm();
     panelLogin->focusName();
     cdThreadPanel0->setDoRound(false);
+    if (panelRing->cdThread)
+        panelRing->cdThread->setDoRound(false);
     AucUtils::printLine(QStringLiteral("CountDownThread.doRound set to false"));
 }
 
@@ -333,8 +345,12 @@ void AuctioneerApplet::showLoginGUI()
     cdThreadPanel0->setTimeLeft(0, QString(""));
     btPanel0TimeLeft->hide();
     panel0->hide();
-    if (panelRing)
+    if (panelRing) {
+        if (panelRing->cdThread)
+            panelRing->cdThread->setTimeLeft(0, QString(""));
+        panelRing->positionTimeLeft(1);
         panelRing->hide();
+    }
     tabsRight->hideAll();
 }
 
@@ -726,12 +742,24 @@ void AuctioneerApplet::hideSellingLayout()
         panelRing->hide();
 }
 
+void AuctioneerApplet::waitForRingAction(int ms)
+{
+    // The ring is built before any session starts and lives as long as the window.
+    if (panelRing && ms > 0)
+        panelRing->actionMonitor().waitIdle(ms);
+}
+
 void AuctioneerApplet::showResetData(const QString &text)
 {
     popDialog(text);
     panel0->setMessages(QStringLiteral("Please wait while the new data is being loaded ..."), QString(""));
     cdThreadPanel0->setTimeLeft(0, QString(""));
     btPanel0TimeLeft->hide();
+    if (panelRing) {
+        if (panelRing->cdThread)
+            panelRing->cdThread->setTimeLeft(0, QString(""));
+        panelRing->positionTimeLeft(1);
+    }
 }
 
 QString AuctioneerApplet::readAuctionState(FrameInput &input, const QString &header)

@@ -17,6 +17,8 @@
 #include <thread>
 
 class AppletDispatchHost;
+class AppletRingHost;
+class PanelRing;
 class AucUtils;
 class AuctioneerAppletDispatch;
 class CountDownThread;
@@ -93,6 +95,7 @@ public:
     void hideIntro() override;
     void hideSellingLayout() override;
     void showResetData(const QString &text) override;
+    void waitForRingAction(int ms) override;
     QString readAuctionState(FrameInput &input, const QString &header) override;
     void processInput(QChar code, const QString &data, const MessageBatch *batch) override;
 
@@ -156,7 +159,7 @@ public:
     MsgPanel *panelIntro = nullptr;
     MsgPanel *panel0 = nullptr;
     PanelLogin *panelLogin = nullptr;
-    QWidget *panelRing = nullptr;
+    PanelRing *panelRing = nullptr;
     Tabs *tabsRight = nullptr;
     QWidget *panelLots = nullptr;
     QWidget *panelGroups = nullptr;
@@ -204,6 +207,7 @@ private:
     std::thread auctionInfoThread;
     std::once_flag dispatchOnce;
     std::unique_ptr<AppletDispatchHost> dispatchHost;
+    std::unique_ptr<AppletRingHost> ringHost;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;

@@ -251,7 +251,8 @@ TEST_F(Console, LoginEndsWithTheAuctionStateReadPlainAndZipped)
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 5000));
         EXPECT_EQ(app->panel0->message(), "Use the 'SEND TO RING' button to start selling a lot.");
-        EXPECT_TRUE(boxes().isEmpty());
+        for (MBox *box : boxes())
+            ADD_FAILURE() << box->wrappedLines().join(" ").toStdString();
         app->logout();
         ASSERT_TRUE(received("m"));
         ASSERT_TRUE(QTest::qWaitFor(
@@ -308,8 +309,8 @@ TEST_F(Console, InformationBoxPlacement)
         bool windowEnabled;
     } cases[] = {
         {"LPlain information", 350, 400, false},
-        {QChar(0x92) + QString("Beside the ring (no ring here)"), 502, 502, true},
-        {QChar(0xB8) + QString("From the server"), 502, 502, true},
+        {QChar(0x92) + QString("Beside the ring"), 500, 504, true}, // (1024 - 1024) / 2 + 510 - 10
+        {QChar(0xB8) + QString("From the server"), 500, 504, true},
     };
     for (const Case &c : cases) {
         closeBoxes();
