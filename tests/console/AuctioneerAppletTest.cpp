@@ -340,3 +340,60 @@ TEST_F(Console, QuestionsFromAnyThreadDoNotWait)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first()->wrappedLines().join(" ").contains("Forward this?"));
 }
+
+namespace {
+
+QByteArray sampleState(int lots)
+{
+    AuctionStateBuilder b;
+    for (int i = 1; i <= lots; ++i)
+        b.lots.append(AuctionStateBuilder::LotDesc::make(QString::fromStdString(std::to_string(i)), "Lot"));
+    b.currLotIdx = "-1";
+    return b.plain();
+}
+
+} // namespace
+
+TEST_F(Console, ADemoAuctioneerLogoutWaitsForTheNextState)
+{
+    app->isDemo = true;
+    app->panelLogin->settings.isDemo = true;
+    app->zipAuctionState = false;
+    app->panelLogin->settings.zipAuctionState = false;
+    server.setAuctionState(sampleState(2));
+    server.setIgnoreStateRequests(0);
+    login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().contains(";auc1|"); }, 10000));
+    server.sendFrame("4You were logged out by the server.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().isEmpty(); }, 5000));
+    EXPECT_TRUE(boxes().first()->wrappedLines().join(" ").contains("You were logged out by the server."));
+    closeBoxes();
+    {
+        auto lock = app->data->lock();
+        EXPECT_EQ(app->data->currLotIdx, -9);
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(app->isConnected()); // waiting for a state, not ended
+    server.sendRaw(TestAuctionServer::frames({"t"}) + sampleState(3));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto lock = app->data->lock();
+            return app->data->vtLots.size() == 3 && app->data->currLotIdx == -1;
+        },
+        5000));
+    EXPECT_TRUE(app->isConnected());
+}
+
+TEST_F(Console, StopFromTheServerShowsItsTextOnceAndReturnsToTheForm)
+{
+    server.setAuctionState(sampleState(1));
+    server.setIgnoreStateRequests(0);
+    login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().contains(";auc1|"); }, 10000));
+    server.sendStop("The server is shutting down.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 5000));
+    QTest::qWait(100);
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->wrappedLines().join(" "), "The server is shutting down.");
+}
