@@ -15,6 +15,7 @@
 #include "MsgPanel.h"
 #include "Opcodes.h"
 #include "PageParameters.h"
+#include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
 #include "ReadZipAs.h"
@@ -23,6 +24,7 @@
 #include "Tabs.h"
 #include "Utils.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -96,6 +98,7 @@ QString AuctioneerApplet::init()
     showNBPLABEL = params.showNbpLabel;
     data = std::make_unique<Data>(true, isApplication, useOffers, isNumericBidder);
     incMap = std::make_shared<IncMap>();
+    data->incMap = incMap;
     browser = params.browser;
     isDemo = params.isDemo;
     zipAuctionState = params.zipAs;
@@ -704,7 +707,10 @@ void AuctioneerApplet::disableGuestLogin(const QString &d)
 
 void AuctioneerApplet::endAuction()
 {
-    // The ring's image scrolling and the settings page's end button belong to panels built elsewhere.
+    // The ring's automatic image scrolling stops with its check box; the settings page's end button comes
+    // with that page.
+    if (panelRing && panelRing->panelControl && panelRing->panelControl->cbxScrollImages)
+        panelRing->panelControl->cbxScrollImages->setChecked(false);
     panelLogin->writeToServer(QStringLiteral("b"));
 }
 
