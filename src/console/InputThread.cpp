@@ -281,7 +281,8 @@ void InputThread::firstStateActions()
             inputQ = std::make_unique<InputQ>(login);
         inputQ->start();
     }
-    if (s.remindWelcomeMessages) {
+    if (s.remindWelcomeMessages && !reminded) {
+        reminded = true; // once per session, not after every fresh state
         SessionController *c = controller;
         login->post([c] { c->remindAuctioneerAboutWelcomeMessages(); });
     }

@@ -282,6 +282,16 @@ TEST_F(Session, AStateThatFailsToLoadSendsTerminateAndReturnsToTheForm)
     EXPECT_EQ(console->dispatchCount('t'), 0);
 }
 
+TEST_F(Session, TheWelcomeReminderComesOncePerSession)
+{
+    console->login->settings.remindWelcomeMessages = true;
+    loginToState();
+    server.sendReset("reset");
+    ASSERT_TRUE(console->waitForDispatch('t', 2));
+    QTest::qWait(50);
+    EXPECT_EQ(console->reminders, 1);
+}
+
 TEST_F(Session, ADemoLogoutWaitsForTheNextStateInsteadOfEnding)
 {
     console->demo = true;
