@@ -145,8 +145,9 @@ QString AuctioneerApplet::init()
     eventNo = params.eventNo;
     localBaseDir1 = eventNo + QDir::separator() + QStringLiteral("Small") + QDir::separator();
     localBaseDir2 = eventNo + QDir::separator() + QStringLiteral("XLarge") + QDir::separator();
-    if (!createLocalImgDirs(localBaseDir1, localBaseDir2))
-        return QStringLiteral("Cannot create the local image folders.");
+    // A folder that cannot be made ends the start-up with its error box and status 1.
+    if (const QString dirError = createLocalImgDirs(localBaseDir1, localBaseDir2); !dirError.isEmpty())
+        return dirError;
 
     soundsKVT = new SoundsKVT(serverBaseURL, this);
     soundsKVT->loadLoopSound(QStringLiteral("silence"), QStringLiteral("silence.au"));
@@ -511,7 +512,7 @@ void AuctioneerApplet::toNormalMode()
     setGeometry(30, 10, 1024, 585);
 }
 
-bool AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString &xLargeDir)
+QString AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString &xLargeDir)
 {
     const struct
     {
@@ -521,18 +522,11 @@ bool AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString
     for (const auto &d : dirs) {
         if (QDir(d.dir).exists())
             continue;
-        if (!QDir().mkpath(d.dir)) {
-            const QString text = QStringLiteral("Cannot create local directory ") + d.dir +
-                                 QStringLiteral(" for local ") + QLatin1String(d.what) +
-                                 QStringLiteral(" images: the folder cannot be made");
-            if (aucUtils)
-                aucUtils->messageErr(text);
-            else
-                AucUtils::printLine(text);
-            return false;
-        }
+        if (!QDir().mkpath(d.dir))
+            return QStringLiteral("Cannot create local directory ") + d.dir + QStringLiteral(" for local ") +
+                   QLatin1String(d.what) + QStringLiteral(" images: the folder cannot be made");
     }
-    return true;
+    return QString();
 }
 
 // ---- display operation ------------------------------------------------------------------------------
