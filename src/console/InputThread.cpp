@@ -22,10 +22,11 @@ void out(const QString &line)
 
 } // namespace
 
-InputThread::InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration)
-    : controller(controller), login(login), generation(sessionGeneration)
+InputThread::InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration,
+                         std::shared_ptr<SessionSocket> sessionSocket)
+    : controller(controller), login(login), generation(sessionGeneration), socket(std::move(sessionSocket))
 {
-    inputQ = std::make_unique<InputQ>(login);
+    inputQ = std::make_unique<InputQ>(login, socket);
     if (login->settings.echoInterval > 0 && login->settings.echoTimeout > 0)
         echoThread =
             std::make_unique<EchoThread>(login, login->settings.echoInterval, login->settings.echoTimeout,
@@ -183,7 +184,7 @@ void InputThread::loop()
                 }
             }
         } else {
-            message = login->readFromServer();
+            message = login->readFromServer(socket);
         }
         if (mustStop.load() || message == QLatin1String("*"))
             return;
@@ -229,10 +230,9 @@ void InputThread::loop()
             if (data.currLotIdx == Data::WAITING_FOR_STATE && !isState)
                 continue;
             if (isState) {
-                const auto c = login->connection();
-                if (!c)
+                if (!socket)
                     return;
-                stateError = controller->readAuctionState(*c, rest);
+                stateError = controller->readAuctionState(*socket, rest);
                 if (!stateError.isEmpty())
                     data.currLotIdx = Data::WAITING_FOR_STATE;
             }
@@ -278,7 +278,7 @@ void InputThread::firstStateActions()
         if (echoThread && !echoThread->isRunning())
             echoThread->start();
         if (!inputQ)
-            inputQ = std::make_unique<InputQ>(login);
+            inputQ = std::make_unique<InputQ>(login, socket);
         inputQ->start();
     }
     if (s.remindWelcomeMessages && !reminded) {
