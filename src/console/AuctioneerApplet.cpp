@@ -1,10 +1,9 @@
 #include "AuctioneerApplet.h"
 
-#include "AppletHost.h"
-#include "AuctioneerAppletDispatch.h"
-#include "PanelRing.h"
-
+#include "AppletDispatchHost.h"
+#include "AppletRingHost.h"
 #include "AucUtils.h"
+#include "AuctioneerAppletDispatch.h"
 #include "BrowserControl.h"
 #include "ByteArrayFrameInput.h"
 #include "CountDownThread.h"
@@ -16,13 +15,16 @@
 #include "MsgPanel.h"
 #include "Opcodes.h"
 #include "PageParameters.h"
+#include "PanelControl.h"
 #include "PanelLogin.h"
+#include "PanelRing.h"
 #include "ReadZipAs.h"
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
 #include "Tabs.h"
 #include "Utils.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -48,8 +50,7 @@ QString decimal(qint64 v)
     return QString::fromLatin1(std::to_string(v));
 }
 
-// The ring is not built yet: its place in the window is the status panel's.
-constexpr int ringWidth = 510;
+constexpr int ringWidth = PanelRing::RING_WIDTH;
 
 } // namespace
 
@@ -67,6 +68,9 @@ AuctioneerApplet::~AuctioneerApplet()
         panelLogin->shutdownSession();
     if (auctionInfoThread.joinable())
         auctionInfoThread.join();
+    // The ring uses its host, which goes with the members, before the window deletes its children.
+    delete panelRing;
+    panelRing = nullptr;
 }
 
 QString AuctioneerApplet::init()
@@ -95,6 +99,7 @@ QString AuctioneerApplet::init()
     increments = params.increments;
     data = std::make_unique<Data>(true, isApplication, useOffers, isNumericBidder);
     incMap = std::make_shared<IncMap>();
+    data->incMap = incMap;
     browser = params.browser;
     isDemo = params.isDemo;
     zipAuctionState = params.zipAs;
@@ -141,8 +146,9 @@ QString AuctioneerApplet::init()
     eventNo = params.eventNo;
     localBaseDir1 = eventNo + QDir::separator() + QStringLiteral("Small") + QDir::separator();
     localBaseDir2 = eventNo + QDir::separator() + QStringLiteral("XLarge") + QDir::separator();
-    if (!createLocalImgDirs(localBaseDir1, localBaseDir2))
-        return QStringLiteral("Cannot create the local image folders.");
+    // A folder that cannot be made ends the start-up with its error box and status 1.
+    if (const QString dirError = createLocalImgDirs(localBaseDir1, localBaseDir2); !dirError.isEmpty())
+        return dirError;
 
     soundsKVT = new SoundsKVT(serverBaseURL, this);
     soundsKVT->loadLoopSound(QStringLiteral("silence"), QStringLiteral("silence.au"));
@@ -201,6 +207,8 @@ void AuctioneerApplet::stop()
         panelLogin->disconnectFromServer(true, false);
     if (cdThreadPanel0 && cdThreadPanel0->isRunning())
         cdThreadPanel0->stopThread();
+    if (panelRing && panelRing->cdThread && panelRing->cdThread->isRunning())
+        panelRing->cdThread->stopThread();
     showLoginGUI();
 }
 
@@ -286,18 +294,12 @@ void AuctioneerApplet::doInit()
     lblPanel0NAO->setGeometry(naoX, btPanel0NAO->y() + 2, W - 25 - naoX, 16);
     lblPanel0NAO->hide();
 
-    appletHost = std::make_unique<AppletHost>(*this);
-    ring = new PanelRing(this, *appletHost, true, height());
-    ring->hide();
+    ringHost = std::make_unique<AppletRingHost>(*this);
+    panelRing = new PanelRing(this, *ringHost, true, height());
+    panelRing->hide();
     for (const QString &inc : std::as_const(increments))
         if (Utils::getdouble(inc) > 0)
-            ring->addIncrementToTable(Utils::getdouble(inc));
-    panelRing = ring;
-    dispatcher = std::make_unique<AuctioneerAppletDispatch>(*appletHost);
-    dispatcher->auctionFinishMess1 = auctionFinishMess1;
-    dispatcher->auctionFinishMess2 = auctionFinishMess2;
-    dispatcher->useSend2RingMess = useSend2RingMess;
-    dispatcher->theAreNoLotsMess = theAreNoLotsMess;
+            panelRing->addIncrementToTable(Utils::getdouble(inc));
 
     panelsX = ringWidth + 15;
     panelsY = 50;
@@ -333,6 +335,8 @@ void AuctioneerApplet::doStart()
     panelLogin->showForm();
     panelLogin->focusName();
     cdThreadPanel0->setDoRound(false);
+    if (panelRing->cdThread)
+        panelRing->cdThread->setDoRound(false);
     AucUtils::printLine(QStringLiteral("CountDownThread.doRound set to false"));
 }
 
@@ -349,8 +353,12 @@ void AuctioneerApplet::showLoginGUI()
     cdThreadPanel0->setTimeLeft(0, QString(""));
     btPanel0TimeLeft->hide();
     panel0->hide();
-    if (panelRing)
+    if (panelRing) {
+        if (panelRing->cdThread)
+            panelRing->cdThread->setTimeLeft(0, QString(""));
+        panelRing->positionTimeLeft(1);
         panelRing->hide();
+    }
     tabsRight->hideAll();
 }
 
@@ -508,7 +516,7 @@ void AuctioneerApplet::toNormalMode()
     setGeometry(30, 10, 1024, 585);
 }
 
-bool AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString &xLargeDir)
+QString AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString &xLargeDir)
 {
     const struct
     {
@@ -518,18 +526,11 @@ bool AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString
     for (const auto &d : dirs) {
         if (QDir(d.dir).exists())
             continue;
-        if (!QDir().mkpath(d.dir)) {
-            const QString text = QStringLiteral("Cannot create local directory ") + d.dir +
-                                 QStringLiteral(" for local ") + QLatin1String(d.what) +
-                                 QStringLiteral(" images: the folder cannot be made");
-            if (aucUtils)
-                aucUtils->messageErr(text);
-            else
-                AucUtils::printLine(text);
-            return false;
-        }
+        if (!QDir().mkpath(d.dir))
+            return QStringLiteral("Cannot create local directory ") + d.dir + QStringLiteral(" for local ") +
+                   QLatin1String(d.what) + QStringLiteral(" images: the folder cannot be made");
     }
-    return true;
+    return QString();
 }
 
 // ---- display operation ------------------------------------------------------------------------------
@@ -704,7 +705,10 @@ void AuctioneerApplet::disableGuestLogin(const QString &d)
 
 void AuctioneerApplet::endAuction()
 {
-    // The ring's image scrolling and the settings page's end button belong to panels built elsewhere.
+    // The ring's automatic image scrolling stops with its check box; the settings page's end button comes
+    // with that page.
+    if (panelRing && panelRing->panelControl && panelRing->panelControl->cbxScrollImages)
+        panelRing->panelControl->cbxScrollImages->setChecked(false);
     panelLogin->writeToServer(QStringLiteral("b"));
 }
 
@@ -742,55 +746,45 @@ void AuctioneerApplet::hideSellingLayout()
         panelRing->hide();
 }
 
+void AuctioneerApplet::waitForRingAction(int ms)
+{
+    // The ring is built before any session starts and lives as long as the window.
+    if (panelRing && ms > 0)
+        panelRing->actionMonitor().waitIdle(ms);
+}
+
 void AuctioneerApplet::showResetData(const QString &text)
 {
     popDialog(text);
     panel0->setMessages(QStringLiteral("Please wait while the new data is being loaded ..."), QString(""));
     cdThreadPanel0->setTimeLeft(0, QString(""));
     btPanel0TimeLeft->hide();
+    if (panelRing) {
+        if (panelRing->cdThread)
+            panelRing->cdThread->setTimeLeft(0, QString(""));
+        panelRing->positionTimeLeft(1);
+    }
 }
 
 QString AuctioneerApplet::readAuctionState(FrameInput &input, const QString &header)
 {
-    timeLastBid = std::numeric_limits<qint64>::max();
-    const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
-    QPointer<MsgPanel> intro = panelIntro;
-    auto post = [this, intro](bool first) {
-        return [this, intro, first](const QString &t) {
-            QMetaObject::invokeMethod(
-                this,
-                [intro, first, t] {
-                    if (intro)
-                        (first ? intro->lblMess1 : intro->lblMess2)->setText(t);
-                },
-                Qt::QueuedConnection);
-        };
-    };
-    QMetaObject::invokeMethod(
-        this, [this] { showIntroMessages(QStringLiteral("Reading auction data..."), QString("")); },
-        Qt::QueuedConnection);
-    if (!zipAuctionState)
-        return data->readAuctionState(input, incMap, post(true), post(false), startMs);
-    QString errorBuffer;
-    std::unique_ptr<ByteArrayFrameInput> unzipped =
-        ReadZipAs::readZippedAuctionState(input, header, post(true), post(false), errorBuffer);
-    if (!errorBuffer.isEmpty())
-        return errorBuffer;
-    if (!unzipped)
-        return QStringLiteral("Error reading zipped auction state");
-    return data->readAuctionState(*unzipped, incMap, post(true), post(false), startMs);
+    return dispatcher()->readAuctionState(input, header);
 }
 
 void AuctioneerApplet::processInput(QChar code, const QString &text, const MessageBatch *batch)
 {
-    if (dispatcher)
-        dispatcher->processInput(code.unicode(), text, batch ? &batch->texts : nullptr);
+    dispatcher()->processInput(code.unicode(), text, batch ? &batch->texts : nullptr);
 }
 
-void AuctioneerApplet::waitForRingAction(int ms)
+AuctioneerAppletDispatch *AuctioneerApplet::dispatcher()
 {
-    if (ring)
-        ring->actionMonitor().waitIdle(ms);
+    std::call_once(dispatchOnce, [this] {
+        dispatchHost = std::make_unique<AppletDispatchHost>(*this);
+        dispatch = std::make_unique<AuctioneerAppletDispatch>(*dispatchHost);
+        dispatch->auctionFinishMess1 = auctionFinishMess1;
+        dispatch->auctionFinishMess2 = auctionFinishMess2;
+    });
+    return dispatch.get();
 }
 
 std::optional<QString> AuctioneerApplet::getParameter(const QString &name) const

@@ -12,10 +12,13 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
-class AppletHost;
+class AppletDispatchHost;
+class AppletRingHost;
+class PanelRing;
 class AucUtils;
 class AuctioneerAppletDispatch;
 class CountDownThread;
@@ -65,8 +68,8 @@ public:
     void remindAuctioneerAboutWelcomeMessages() override;
     bool panelAuctionViewerShown() const override;
     void toNormalMode() override;
-    // Makes sure both local picture folders exist; false (after the error box) when one cannot be made.
-    bool createLocalImgDirs(const QString &smallDir, const QString &xLargeDir);
+    // Makes sure both local picture folders exist (with their parents): "" or the error to show.
+    static QString createLocalImgDirs(const QString &smallDir, const QString &xLargeDir);
 
     // Display operation and confirmed actions.
     void popDialog(const QString &text) override;
@@ -93,9 +96,9 @@ public:
     void hideIntro() override;
     void hideSellingLayout() override;
     void showResetData(const QString &text) override;
+    void waitForRingAction(int ms) override;
     QString readAuctionState(FrameInput &input, const QString &header) override;
     void processInput(QChar code, const QString &data, const MessageBatch *batch) override;
-    void waitForRingAction(int ms) override;
 
     // Page parameters (through the start-up environment's lookup).
     std::optional<QString> getParameter(const QString &name) const;
@@ -158,11 +161,7 @@ public:
     MsgPanel *panelIntro = nullptr;
     MsgPanel *panel0 = nullptr;
     PanelLogin *panelLogin = nullptr;
-    QWidget *panelRing = nullptr;
-    // The selling ring (the same widget as panelRing) and the dispatcher, reached through appletHost.
-    PanelRing *ring = nullptr;
-    std::unique_ptr<AppletHost> appletHost;
-    std::unique_ptr<AuctioneerAppletDispatch> dispatcher;
+    PanelRing *panelRing = nullptr;
     Tabs *tabsRight = nullptr;
     QWidget *panelLots = nullptr;
     QWidget *panelGroups = nullptr;
@@ -203,8 +202,15 @@ protected:
     // The image manager's picture-ready announcement (IMAGEREADY).
     bool event(QEvent *event) override;
 
+    // The message dispatcher (made on first use, from either session thread).
+    AuctioneerAppletDispatch *dispatcher();
+
 private:
     std::thread auctionInfoThread;
+    std::once_flag dispatchOnce;
+    std::unique_ptr<AppletDispatchHost> dispatchHost;
+    std::unique_ptr<AppletRingHost> ringHost;
+    std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;
     int serverBasePortParam = -1;

@@ -4,6 +4,7 @@
 #include "CountDownThread.h"
 #include "Data.h"
 #include "DispatchHost.h"
+#include "FrameInput.h"
 #include "ListSS.h"
 #include "Lot.h"
 #include "Opcodes.h"
@@ -16,6 +17,8 @@
 
 #include <QPushButton>
 #include <QSet>
+
+#include <exception>
 
 #include <optional>
 
@@ -141,7 +144,9 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
             text);
         break;
     case Opcodes::auctionState:
-        // The body was read on the input thread; a state that names no valid current lot is refused.
+        if (stateReadFailed.exchange(false))
+            return; // the read failed and said so: nothing is redisplayed
+        // A state that names no valid current lot is refused.
         if (!d.inRange(d.currLotIdx) && d.currLotIdx != -1 && d.currLotIdx != -2) {
             const int bad = d.currLotIdx;
             d.currLotIdx = Data::WAITING_FOR_STATE;
@@ -732,6 +737,48 @@ void AuctioneerAppletDispatch::showThisImage(const QString &text)
 
 // ---------------------------------------------------------------------------------------------
 // Auction State, timing and the end of the auction
+
+QString AuctioneerAppletDispatch::readAuctionState(FrameInput &input, const QString &header)
+{
+    Data &d = host.data();
+    auto lock = d.lock();
+    const qint64 start = host.nowMs();
+    stateReadFailed = false;
+    timeLastBid = NEVER;
+    host.postIntro(QStringLiteral("Reading auction data..."), QString());
+    auto fail = [&](const QString &text) {
+        d.currLotIdx = Data::WAITING_FOR_STATE;
+        stateReadFailed = true;
+        host.popDialog(QStringLiteral("L") + text);
+        return text;
+    };
+    std::unique_ptr<FrameInput> unzipped;
+    FrameInput *stream = &input;
+    try {
+        if (host.zipAuctionState()) {
+            QString error;
+            unzipped = host.readZippedAuctionState(input, header, &error);
+            if (!error.isEmpty())
+                return fail(error);
+            if (!unzipped)
+                return fail(QStringLiteral("Error reading zipped auction state"));
+            stream = unzipped.get();
+        }
+        const auto status = [this](const QString &t) { host.postIntro(t, QString()); };
+        const auto progress = [this](const QString &t) { host.postIntro(QString(), t); };
+        const QString result = d.readAuctionState(*stream, d.incMap, status, progress, start);
+        if (!result.isEmpty())
+            return fail(result);
+    } catch (const std::exception &e) {
+        host.log(QStringLiteral("After data.readAuctionState, Exception: ") + QString::fromUtf8(e.what()));
+        return fail(QStringLiteral("An error occured while receiving the auction data: ") +
+                    QString::fromUtf8(e.what()));
+    }
+    const int idx = d.currLotIdx;
+    if (!d.inRange(idx) && idx != -1 && idx != -2)
+        return fail(QStringLiteral("Internal error: current lot index in invalid: ") + QString::number(idx));
+    return QString();
+}
 
 void AuctioneerAppletDispatch::fullRedisplay(bool withCountdowns)
 {

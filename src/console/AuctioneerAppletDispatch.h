@@ -7,14 +7,14 @@
 #include <limits>
 
 class DispatchHost;
+class FrameInput;
 class Lot;
 struct MessageBatch;
 
 // The main window's message dispatcher: applies each server message to the model and refreshes
 // the windows that show it. It is the dispatching half of AuctioneerApplet, kept in a class of its
 // own because the window class is large; the window owns one and its processInput forwards here.
-// Runs on the GUI thread with the model lock held; the Auction State itself is read before, on the
-// input thread (AuctioneerApplet::readAuctionState), and 't' here redisplays it.
+// Runs on the GUI thread with the model lock held, except readAuctionState (input thread).
 class AuctioneerAppletDispatch
 {
 public:
@@ -23,6 +23,11 @@ public:
     explicit AuctioneerAppletDispatch(DispatchHost &host);
 
     void processInput(char16_t code, const QString &text, const QStringList *batch = nullptr);
+
+    // The body of the Auction State arm, on the input thread under the model lock: reads the state
+    // that follows 't' (header: the message's data). "" or the error text (already shown); the
+    // redisplay follows when the session hands 't' to processInput.
+    QString readAuctionState(FrameInput &input, const QString &header);
 
     // Robot mode, after the last high-bid line of a batch: SELL once the lot has enough bids,
     // else an on-site bid when the newest bid is not on site and the last one is old enough.
@@ -79,4 +84,5 @@ private:
     void ringPositionTimeLeft(int mode);
 
     DispatchHost &host;
+    std::atomic<bool> stateReadFailed{false};
 };

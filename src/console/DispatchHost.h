@@ -6,6 +6,7 @@
 
 class BidderData;
 class Data;
+class FrameInput;
 class Lot;
 class PanelRing;
 
@@ -19,6 +20,7 @@ public:
 
     virtual Data &data() = 0;
     virtual PanelRing *ring() = 0; // null until the panels are built
+    // Safe from any thread (the Auction State read reports its errors from the input thread).
     virtual void popDialog(const QString &text) = 0;
     virtual void log(const QString &line) = 0;
     virtual qint64 nowMs() const = 0;
@@ -30,6 +32,17 @@ public:
     virtual bool isDemo() const { return false; }
     virtual bool zipAuctionState() const { return false; }
     virtual void popDocument(const QString &page) { (void)page; }
+
+    // The zipped Auction State: the stream of the archive's entry, or null with *error set
+    // (an empty error and no stream is a failure too). Input thread.
+    virtual std::unique_ptr<FrameInput> readZippedAuctionState(FrameInput &input, const QString &header,
+                                                               QString *error)
+    {
+        (void)input, (void)header, (void)error;
+        return nullptr;
+    }
+    // Progress of the Auction State read (input thread: must not block).
+    virtual void postIntro(const QString &first, const QString &second) { (void)first, (void)second; }
 
     // Dialogs started on their own (the dispatcher never waits for the auctioneer).
     virtual void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid,

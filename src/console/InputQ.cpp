@@ -1,6 +1,7 @@
 #include "InputQ.h"
 
 #include "PanelLogin.h"
+#include "SessionSocket.h"
 
 #include <cstdio>
 #include <vector>
@@ -21,7 +22,9 @@ bool isHighBidUpdate(const QString &t)
 
 } // namespace
 
-InputQ::InputQ(PanelLogin *login) : login(login) {}
+InputQ::InputQ(PanelLogin *login, std::shared_ptr<SessionSocket> socket)
+    : login(login), socket(std::move(socket))
+{}
 
 InputQ::~InputQ()
 {
@@ -89,14 +92,14 @@ void InputQ::run()
         cv.notify_one();
     };
     while (!mustStopDeQueue.load()) {
-        QString line = login->readFromServer();
+        QString line = login->readFromServer(socket);
         Element e;
         if (!line.isEmpty() && line.at(0).unicode() == 0xA8) {
-            if (auto block = login->readFromServerArrayOfStrings(line)) {
+            if (auto block = login->readFromServerArrayOfStrings(line, socket)) {
                 e.block = std::move(*block);
                 e.isBlock = true;
                 pending.push_back(std::move(e));
-                if (!login->frameBuffered())
+                if (!socket->frameBuffered())
                     flush();
                 continue;
             }
@@ -107,7 +110,7 @@ void InputQ::run()
         pending.push_back(std::move(e));
         if (last)
             break;
-        if (!login->frameBuffered() || pending.size() >= 4096)
+        if (!socket->frameBuffered() || pending.size() >= 4096)
             flush();
     }
     flush();

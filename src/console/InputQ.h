@@ -7,11 +7,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 class PanelLogin;
+class SessionSocket;
 
 // The session's reader after the first Auction State: reads frames ahead of the dispatcher and hands them
 // out in batches (an array block; a run of consecutive "w" messages; one message). It stops by itself after
@@ -19,7 +21,7 @@ class PanelLogin;
 class InputQ
 {
 public:
-    explicit InputQ(PanelLogin *login);
+    InputQ(PanelLogin *login, std::shared_ptr<SessionSocket> socket);
     ~InputQ();
 
     void start();
@@ -50,6 +52,7 @@ private:
     void push(Element e);
 
     PanelLogin *login;
+    std::shared_ptr<SessionSocket> socket;
     std::mutex mutex;
     std::condition_variable cv;
     std::deque<Element> queue;

@@ -9,6 +9,7 @@
 
 #include <QMetaObject>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -21,10 +22,11 @@ void out(const QString &line)
 
 } // namespace
 
-InputThread::InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration)
-    : controller(controller), login(login), generation(sessionGeneration)
+InputThread::InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration,
+                         std::shared_ptr<SessionSocket> sessionSocket)
+    : controller(controller), login(login), generation(sessionGeneration), socket(std::move(sessionSocket))
 {
-    inputQ = std::make_unique<InputQ>(login);
+    inputQ = std::make_unique<InputQ>(login, socket);
     if (login->settings.echoInterval > 0 && login->settings.echoTimeout > 0)
         echoThread =
             std::make_unique<EchoThread>(login, login->settings.echoInterval, login->settings.echoTimeout,
@@ -116,7 +118,11 @@ void InputThread::echoDead()
 
 void InputThread::run()
 {
-    loop();
+    try {
+        loop();
+    } catch (const std::exception &e) {
+        out(QStringLiteral("InputThread terminated: ") + QString::fromUtf8(e.what()));
+    }
     out(QStringLiteral("InputThread terminated."));
     std::unique_ptr<EchoThread> echo;
     std::unique_ptr<InputQ> queue;
@@ -178,7 +184,7 @@ void InputThread::loop()
                 }
             }
         } else {
-            message = login->readFromServer();
+            message = login->readFromServer(socket);
         }
         if (mustStop.load() || message == QLatin1String("*"))
             return;
@@ -224,21 +230,19 @@ void InputThread::loop()
             if (data.currLotIdx == Data::WAITING_FOR_STATE && !isState)
                 continue;
             if (isState) {
-                const auto c = login->connection();
-                if (!c)
+                if (!socket)
                     return;
-                stateError = controller->readAuctionState(*c, rest);
+                stateError = controller->readAuctionState(*socket, rest);
                 if (!stateError.isEmpty())
                     data.currLotIdx = Data::WAITING_FOR_STATE;
             }
         }
         SessionController *c = controller;
+        // A state that did not load has already been reported by its reader; nothing is dispatched for it.
         const bool dispatched = callOnGui([c, &data, code, rest, batch, haveBatch, isState, stateError] {
             auto lock = data.lock();
-            if (isState && !stateError.isEmpty()) {
-                c->popDialog(QStringLiteral("L") + stateError);
+            if (isState && !stateError.isEmpty())
                 return;
-            }
             c->processInput(code, rest, haveBatch ? &batch : nullptr);
         });
         if (!dispatched)
@@ -274,10 +278,11 @@ void InputThread::firstStateActions()
         if (echoThread && !echoThread->isRunning())
             echoThread->start();
         if (!inputQ)
-            inputQ = std::make_unique<InputQ>(login);
+            inputQ = std::make_unique<InputQ>(login, socket);
         inputQ->start();
     }
-    if (s.remindWelcomeMessages) {
+    if (s.remindWelcomeMessages && !reminded) {
+        reminded = true; // once per session, not after every fresh state
         SessionController *c = controller;
         login->post([c] { c->remindAuctioneerAboutWelcomeMessages(); });
     }

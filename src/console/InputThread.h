@@ -14,6 +14,7 @@ class EchoThread;
 class InputQ;
 class PanelLogin;
 class SessionController;
+class SessionSocket;
 
 // The session loop: takes every server message in order (read directly until the first Auction State,
 // then from the queue), does the session's own work (echo, no-op, stop, reset, the waiting-for-state
@@ -22,7 +23,8 @@ class SessionController;
 class InputThread : public std::enable_shared_from_this<InputThread>
 {
 public:
-    InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration);
+    InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration,
+                std::shared_ptr<SessionSocket> socket);
     ~InputThread();
 
     void start();
@@ -43,11 +45,13 @@ private:
     SessionController *controller;
     PanelLogin *login;
     quint64 generation;
+    std::shared_ptr<SessionSocket> socket; // this session's connection, read by this session only
     std::unique_ptr<InputQ> inputQ;
     std::unique_ptr<EchoThread> echoThread;
     mutable std::mutex partsMutex; // guards the two pointers above against stopThread
     std::atomic<bool> mustStop{false};
     std::atomic<bool> running{false};
+    bool reminded = false;
     std::mutex gateMutex;
     std::condition_variable gate;
     std::thread thread;

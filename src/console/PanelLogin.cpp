@@ -436,7 +436,7 @@ void PanelLogin::testConnected()
         old->stopThread();
         old->join();
     }
-    auto fresh = std::make_shared<InputThread>(controller, this, generation.load());
+    auto fresh = std::make_shared<InputThread>(controller, this, generation.load(), connection());
     {
         QMutexLocker lock(&threadMutex);
         input = fresh;
@@ -484,9 +484,10 @@ bool PanelLogin::writeToServer(const QString &message)
         return false;
     }
     QString failure;
+    std::shared_ptr<SessionSocket> c;
     {
         QMutexLocker lock(&mutexWrite);
-        const auto c = connection();
+        c = connection();
         if (!c)
             failure = QStringLiteral("NullPointer OutputStream");
         else if (!c->writeAll(frame, failure) && failure.isEmpty())
@@ -494,7 +495,7 @@ bool PanelLogin::writeToServer(const QString &message)
     }
     if (failure.isEmpty())
         return true;
-    fatalIO(failure, messErrorWriting);
+    fatalIOOn(c, failure, messErrorWriting);
     return false;
 }
 
@@ -512,20 +513,32 @@ void PanelLogin::writeToServer2(const QString &message)
 
 QString PanelLogin::readFromServer()
 {
-    const auto c = connection();
+    return readFromServer(connection());
+}
+
+QString PanelLogin::readFromServer(const std::shared_ptr<SessionSocket> &c)
+{
     if (!c) {
-        fatalIO(QStringLiteral("NullPointer: InputStream"),
-                QStringLiteral("NullPointer: InputStream\n") + messErrorReading);
+        fatalIOOn(c, QStringLiteral("NullPointer: InputStream"),
+                  QStringLiteral("NullPointer: InputStream\n") + messErrorReading);
         return QStringLiteral("*");
     }
     QString text, error;
     if (!c->readFrame(text, error)) {
-        fatalIO(error, messErrorReading);
+        fatalIOOn(c, error, messErrorReading);
         return QStringLiteral("*");
     }
     if (auctionStateReceived.load() && text.startsWith(QLatin1Char('n')))
         isDisconnecting.store(true);
     return text;
+}
+
+void PanelLogin::fatalIOOn(const std::shared_ptr<SessionSocket> &c, const QString &detail,
+                           const QString &message)
+{
+    if (c && c != connection())
+        return; // an earlier session's connection: its end has been dealt with
+    fatalIO(detail, message);
 }
 
 bool PanelLogin::frameBuffered() const
@@ -536,42 +549,49 @@ bool PanelLogin::frameBuffered() const
 
 std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QString &headerLine)
 {
+    return readFromServerArrayOfStrings(headerLine, connection());
+}
+
+std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QString &headerLine,
+                                                                    const std::shared_ptr<SessionSocket> &c)
+{
     const QString prefix = QStringLiteral("Error reading Array of Strings from server. ");
     const QStringList fields = headerLine.mid(1).split(QLatin1Char('|'));
     const int count = fields.size() >= 2 ? strictInt(fields.at(0)) : -1;
     const QString arrayId = fields.size() >= 2 ? fields.at(1) : QString();
     if (headerLine.size() < 5 || count < 1 || arrayId.isEmpty()) {
         const QString m = prefix + QStringLiteral("Header String has an invalid format.");
-        fatalIO(m + QStringLiteral(" headerLine==") + headerLine, m);
+        fatalIOOn(c, m + QStringLiteral(" headerLine==") + headerLine, m);
         return std::nullopt;
     }
     QStringList values;
     values.reserve(qMin(count, 10000));
     for (int i = 0; i < count; ++i) {
-        const QString raw = readFromServer();
+        const QString raw = readFromServer(c);
         if (raw == QLatin1String("*"))
             return std::nullopt;
         const QString item = Utils::trim(raw);
         if (item.isEmpty()) {
             const QString m = prefix + QStringLiteral("String is blank.");
-            fatalIO(m, m);
+            fatalIOOn(c, m, m);
             return std::nullopt;
         }
         if (item.at(0).unicode() != 0xA9) {
             const QString m = prefix + QStringLiteral("String has an invalid format.");
-            fatalIO(m + QStringLiteral(" inputLine does not start with correct opcode, inputLine==") + item,
-                    m);
+            fatalIOOn(c,
+                      m + QStringLiteral(" inputLine does not start with correct opcode, inputLine==") + item,
+                      m);
             return std::nullopt;
         }
         const qsizetype bar = item.indexOf(QLatin1Char('|'), 2);
         if (bar < 2) {
             const QString m = prefix + QStringLiteral("String has an invalid format.");
-            fatalIO(m + QStringLiteral(" inputLine==") + item, m);
+            fatalIOOn(c, m + QStringLiteral(" inputLine==") + item, m);
             return std::nullopt;
         }
         if (item.mid(1, bar - 1) != arrayId) {
             const QString m = prefix + QStringLiteral("String has an invalid Array ID.");
-            fatalIO(m + QStringLiteral(" inputLine==") + item, m);
+            fatalIOOn(c, m + QStringLiteral(" inputLine==") + item, m);
             return std::nullopt;
         }
         values.append(item.mid(bar + 1));

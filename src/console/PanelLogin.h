@@ -78,9 +78,14 @@ public:
     bool writeToServer(const QString &message);
     void writeToServer2(const QString &message);
     QString readFromServer();
+    // Reads from one session's connection; a failure of a connection that is no longer the current one
+    // (an earlier session winding down) is not reported.
+    QString readFromServer(const std::shared_ptr<SessionSocket> &c);
     // Whether the next frame can be read without waiting for the network.
     bool frameBuffered() const;
     std::optional<QStringList> readFromServerArrayOfStrings(const QString &headerLine);
+    std::optional<QStringList> readFromServerArrayOfStrings(const QString &headerLine,
+                                                            const std::shared_ptr<SessionSocket> &c);
     void disconnectFromServer(bool sendTerminate, bool loud);
     void fatalIO(const QString &detail, const QString &message);
     // The connection the session threads read from (none when not connected).
@@ -128,6 +133,8 @@ private:
     void loginReply(const QString &reply, const QString &name, const QString &pass, const QString &version,
                     const QString &subVersion);
     QString advice() const;
+    // fatalIO for a failure met on connection c: nothing when c is no longer the current connection.
+    void fatalIOOn(const std::shared_ptr<SessionSocket> &c, const QString &detail, const QString &message);
     void popup(const QString &text);
 
     SessionController *controller;

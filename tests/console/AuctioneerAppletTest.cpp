@@ -11,8 +11,11 @@
 #include "TestAuctionServer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -54,14 +57,16 @@ struct Console : ::testing::Test
         env.reset();
         server.stop();
     }
-    void login()
+    void login(bool mustStayConnected = true)
     {
         app->panelLogin->tfLoginName->setText("auc1");
         app->panelLogin->tfPassword->setText("secret1");
         const int before = server.stateRequests();
         app->panelLogin->login();
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.stateRequests() > before; }, 10000));
-        ASSERT_TRUE(app->isConnected());
+        if (mustStayConnected) {
+            ASSERT_TRUE(app->isConnected());
+        }
     }
     static QList<MBox *> boxes()
     {
@@ -248,8 +253,9 @@ TEST_F(Console, LoginEndsWithTheAuctionStateReadPlainAndZipped)
             EXPECT_EQ(app->data->currLotIdx, -1);
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 5000));
-        EXPECT_EQ(app->panel0->message(), app->useSend2RingMess);
-        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_EQ(app->panel0->message(), "Use the 'SEND TO RING' button to start selling a lot.");
+        for (MBox *box : boxes())
+            ADD_FAILURE() << box->wrappedLines().join(" ").toStdString();
         app->logout();
         ASSERT_TRUE(received("m"));
         ASSERT_TRUE(QTest::qWaitFor(
@@ -265,7 +271,7 @@ TEST_F(Console, AStateThatDoesNotLoadReturnsToTheFormWithItsError)
     b.nbBidders = "-5";
     server.setAuctionState(b.plain());
     server.setIgnoreStateRequests(0);
-    login();
+    login(false);
     EXPECT_TRUE(received("m"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->isVisible() && !boxes().isEmpty(); }, 5000));
     EXPECT_FALSE(app->isConnected());
@@ -295,4 +301,122 @@ TEST_F(Console, PictureReadyEventIsTaken)
 {
     QEvent e(QEvent::Type(44523));
     EXPECT_TRUE(QCoreApplication::sendEvent(app.get(), &e));
+}
+
+TEST_F(Console, InformationBoxPlacement)
+{
+    struct Case
+    {
+        QString text;
+        int x, width;
+        bool windowEnabled;
+    } cases[] = {
+        {"LPlain information", 350, 400, false},
+        {QChar(0x92) + QString("Beside the ring"), 500, 504, true}, // (1024 - 1024) / 2 + 510 - 10
+        {QChar(0xB8) + QString("From the server"), 500, 504, true},
+    };
+    for (const Case &c : cases) {
+        closeBoxes();
+        app->setEnabled(true);
+        app->popDialog(c.text);
+        const auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(shown.first()->geometry().x(), c.x) << c.text.toStdString();
+        EXPECT_EQ(shown.first()->geometry().y(), 140);
+        EXPECT_EQ(shown.first()->width(), c.width) << c.text.toStdString();
+        EXPECT_EQ(app->isEnabled(), c.windowEnabled) << c.text.toStdString();
+    }
+    closeBoxes();
+    app->setEnabled(true);
+    app->popWideMessageOK("wide");
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->geometry().x(), 160);
+    EXPECT_EQ(shown.first()->width(), 630);
+}
+
+TEST_F(Console, QuestionsFromAnyThreadDoNotWait)
+{
+    std::thread other([&] { app->popDialog("M\nForward this?|Hello bidders"); });
+    other.join();
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first()->wrappedLines().join(" ").contains("Forward this?"));
+}
+
+namespace {
+
+QByteArray sampleState(int lots)
+{
+    AuctionStateBuilder b;
+    for (int i = 1; i <= lots; ++i)
+        b.lots.append(AuctionStateBuilder::LotDesc::make(QString::fromStdString(std::to_string(i)), "Lot"));
+    b.currLotIdx = "-1";
+    return b.plain();
+}
+
+} // namespace
+
+TEST_F(Console, ADemoAuctioneerLogoutWaitsForTheNextState)
+{
+    app->isDemo = true;
+    app->panelLogin->settings.isDemo = true;
+    app->zipAuctionState = false;
+    app->panelLogin->settings.zipAuctionState = false;
+    server.setAuctionState(sampleState(2));
+    server.setIgnoreStateRequests(0);
+    login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().contains(";auc1|"); }, 10000));
+    server.sendFrame("4You were logged out by the server.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().isEmpty(); }, 5000));
+    EXPECT_TRUE(boxes().first()->wrappedLines().join(" ").contains("You were logged out by the server."));
+    closeBoxes();
+    {
+        auto lock = app->data->lock();
+        EXPECT_EQ(app->data->currLotIdx, -9);
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(app->isConnected()); // waiting for a state, not ended
+    server.sendRaw(TestAuctionServer::frames({"t"}) + sampleState(3));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto lock = app->data->lock();
+            return app->data->vtLots.size() == 3 && app->data->currLotIdx == -1;
+        },
+        5000));
+    EXPECT_TRUE(app->isConnected());
+}
+
+TEST_F(Console, StopFromTheServerShowsItsTextOnceAndReturnsToTheForm)
+{
+    server.setAuctionState(sampleState(1));
+    server.setIgnoreStateRequests(0);
+    login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().contains(";auc1|"); }, 10000));
+    server.sendStop("The server is shutting down.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 5000));
+    QTest::qWait(100);
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->wrappedLines().join(" "), "The server is shutting down.");
+}
+
+TEST(AuctioneerApplet, LocalImageFolders)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString small = tmp.path() + "/E1/Small/", large = tmp.path() + "/E1/XLarge/";
+    EXPECT_EQ(AuctioneerApplet::createLocalImgDirs(small, large), "");
+    EXPECT_TRUE(QDir(small).exists());
+    EXPECT_TRUE(QDir(large).exists());
+    EXPECT_EQ(AuctioneerApplet::createLocalImgDirs(small, large), ""); // already there
+    QFile blocker(tmp.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString error = AuctioneerApplet::createLocalImgDirs(tmp.path() + "/file/Small/", large);
+    EXPECT_TRUE(error.startsWith("Cannot create local directory " + tmp.path() +
+                                 "/file/Small/ for local small images: "))
+        << error.toStdString();
+    EXPECT_TRUE(AuctioneerApplet::createLocalImgDirs(small, tmp.path() + "/file/XLarge/")
+                    .contains("for local XLarge images: "));
 }

@@ -95,7 +95,7 @@ struct RingEndToEnd : ::testing::Test
 
 TEST_F(RingEndToEnd, StartSellSoldAndNext)
 {
-    PanelRing *ring = app->ring;
+    PanelRing *ring = app->panelRing;
     ASSERT_TRUE(server.sendFrame("712"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return ring->isVisible() && ring->lblLotNo->text() == "Lot 12"; }, 5000));
@@ -117,7 +117,7 @@ TEST_F(RingEndToEnd, StartSellSoldAndNext)
 
 TEST_F(RingEndToEnd, ConditionalSalePassAndAskingRoundTrips)
 {
-    PanelRing *ring = app->ring;
+    PanelRing *ring = app->panelRing;
     ASSERT_TRUE(server.sendFrame("712"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 12"; }, 5000));
 
@@ -144,13 +144,13 @@ TEST_F(RingEndToEnd, RobotSellsAfterEnoughInternetBidsAndOpensTheNextLot)
     app->robotBidder = 3; // lot 12 already has one bid
     script->addBidder("alice");
     ASSERT_TRUE(server.sendFrame(script->answer("712").value(0))); // the script sells lot 12 too
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->ring->lblLotNo->text() == "Lot 12"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 12"; }, 5000));
     ASSERT_TRUE(server.sendFrame(script->internetBid("alice")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->ring->liHighBidders->countItems() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->liHighBidders->countItems() == 2; }, 5000));
     EXPECT_FALSE(server.received().contains("812|175.0|alice|"));
     ASSERT_TRUE(server.sendFrame(script->internetBid("alice")));
     ASSERT_TRUE(received("812|200.0|alice|")) << server.received().join(" ").toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "SOLD"; }, 5000));
     ASSERT_TRUE(received("713")); // the robot presses Next after the sale
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->ring->lblLotNo->text() == "Lot 13"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 13"; }, 5000));
 }

@@ -1,4 +1,5 @@
 #include "InputQ.h"
+#include "SessionSocket.h"
 #include "TestConsole.h"
 #include "Utils.h"
 
@@ -282,6 +283,28 @@ TEST_F(Session, AStateThatFailsToLoadSendsTerminateAndReturnsToTheForm)
     EXPECT_EQ(console->dispatchCount('t'), 0);
 }
 
+TEST_F(Session, MessagesBeforeTheFirstStateAreDropped)
+{
+    server.setIgnoreStateRequests(1);
+    console->startLogin(server);
+    ASSERT_TRUE(received("sNOZIP"));
+    server.sendFrames({"xearly", "-12345"});
+    server.sendRaw(TestAuctionServer::frames({"t"}) + TestConsole::state(-1, kItems) +
+                   TestAuctionServer::frames({"xlater"}));
+    ASSERT_TRUE(console->waitForDispatch('x'));
+    EXPECT_EQ(codes(), QStringList({"t", "xlater"}));
+}
+
+TEST_F(Session, TheWelcomeReminderComesOncePerSession)
+{
+    console->login->settings.remindWelcomeMessages = true;
+    loginToState();
+    server.sendReset("reset");
+    ASSERT_TRUE(console->waitForDispatch('t', 2));
+    QTest::qWait(50);
+    EXPECT_EQ(console->reminders, 1);
+}
+
 TEST_F(Session, ADemoLogoutWaitsForTheNextStateInsteadOfEnding)
 {
     console->demo = true;
@@ -386,7 +409,7 @@ TEST_F(Session, LogoutSendsTerminateAndEndsEveryThread)
 
 TEST(InputQ, BatchesAsTheQueueStands)
 {
-    InputQ q(nullptr);
+    InputQ q(nullptr, nullptr);
     for (const char *t : {"w1", "w2", "x", "w3"})
         q.append(t);
     EXPECT_EQ(q.deQueue()->texts, QStringList({"w1", "w2"}));
@@ -462,4 +485,24 @@ TEST_F(Session, EnterInTheFormFields)
     console->login->serverBasePort = server.basePort();
     QTest::keyClick(console->login->tfPassword, Qt::Key_Return);
     EXPECT_TRUE(console->waitForDispatch('t'));
+}
+
+TEST_F(Session, AnEarlierSessionsFailureDoesNotTouchTheNextSession)
+{
+    loginToState();
+    const std::shared_ptr<SessionSocket> old = console->login->connection();
+    ASSERT_TRUE(old);
+    console->logout();
+    ASSERT_TRUE(console->waitForSessionEnd());
+    console->dispatched.clear();
+    loginToState();
+    // The first session's reader meets the end of its stream only now.
+    EXPECT_EQ(console->login->readFromServer(old), "*");
+    EXPECT_FALSE(
+        console->login->readFromServerArrayOfStrings(QChar(0xA8) + QString("1|L|"), old).has_value());
+    QTest::qWait(50);
+    EXPECT_TRUE(console->popups.isEmpty()) << console->popups.join(" / ").toStdString();
+    EXPECT_TRUE(console->login->connected.load());
+    EXPECT_TRUE(console->login->writeToServer("xstill"));
+    EXPECT_TRUE(received("xstill"));
 }
