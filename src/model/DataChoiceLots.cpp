@@ -636,14 +636,14 @@ QString Data::nextSequenceLotNo(const QString &previous, const QStringList &take
     static const QRegularExpression sequenced(QStringLiteral("^(.*)\\[\\[(\\d{3})\\]\\]$"));
     const QRegularExpressionMatch m = sequenced.match(previous);
     const QString base = m.hasMatch() ? m.captured(1) : previous;
-    const int next = (m.hasMatch() ? m.captured(2).toInt() : 0) + 1;
+    const int next = (m.hasMatch() ? Utils::getint(m.captured(2)) : 0) + 1;
     const QString err = QStringLiteral("Error selling Qty Choice for lot ") + lotNo;
     if (next > 999) {
         error = err + QStringLiteral(". No available Sequence number for new lot number.");
         return QString();
     }
     const QString candidate = base + QStringLiteral("[[") +
-                              QString::number(next).rightJustified(3, QLatin1Char('0')) +
+                              Utils::splitNum(qint64(next), false).rightJustified(3, QLatin1Char('0')) +
                               QStringLiteral("]]");
     if (htLots.contains(candidate.toUpper()) || takenUpper.contains(candidate.toUpper())) {
         error = err + QStringLiteral(". Lot already exist for next available Sequence number.");
