@@ -146,7 +146,7 @@ QString Data::defineLotGroup(const QString &text)
         if (existing.size() != lots.size())
             return errorRedefining(headNo, QStringLiteral("number of lots in new definition is different "
                                                           "from number of lots in existing group."));
-        const LotPtr head = existing.first();
+        const LotPtr &head = existing.first();
         if (!head->status.isEmpty())
             return errorRedefining(headNo, QStringLiteral("the group is not sellable, i.e. its status is ") +
                                                head->status + QStringLiteral("."));
@@ -203,7 +203,7 @@ QStringList Data::getGroupOrSetList(QHash<QString, int> &headToRow, QHash<int, Q
                       QStringLiteral(" lots: ");
         for (int i = 1; i <= n; ++i) {
             const QString shown = Utils::shrinkLotNo(members->at(i));
-            const QString candidate = row + (i > 1 ? QStringLiteral(", ") : QString()) + shown;
+            QString candidate = row + (i > 1 ? QStringLiteral(", ") : QString()) + shown;
             if (i > 1 && i < n && textWidth && textWidth(candidate) >= width) {
                 row += QStringLiteral(", ..., ") + Utils::shrinkLotNo(members->at(n));
                 break;
@@ -390,7 +390,7 @@ QString Data::assignGroupOrSet(const QStringList &lines, const QString &text, Lo
     if (lines.size() < 10)
         return QStringLiteral(
             "Error in assigning Group/Set, number of lines in array from server is less than 10.");
-    const QString totalsLine = lines[lines.size() - 2];
+    const QString &totalsLine = lines[lines.size() - 2];
     int newCurrLotIdx = Utils::getint(lines.last());
     const QStringList header = splitFields(lines[1], DL);
     const QString type = Utils::trim(header.value(0));
@@ -468,7 +468,7 @@ QString Data::assignGroupOrSet(const QStringList &lines, const QString &text, Lo
         }
     }
     QList<TotalPurchasesUpdate> tpUpdates;
-    const QString tpError = checkTotalPurchases(totalsLine, tpUpdates);
+    QString tpError = checkTotalPurchases(totalsLine, tpUpdates);
     if (!tpError.isEmpty())
         return tpError;
 
