@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QRandomGenerator>
+
 #include <malloc.h>
 
 #include <cstdio>
@@ -26,29 +28,58 @@ QString num(qint64 n)
     return B::decimal(n);
 }
 
+// Catalogue-like titles, so that the state compresses about as a real one does.
+QString title(QRandomGenerator &gen)
+{
+    static const char *const words[] = {
+        "oak",    "walnut",   "chest",   "drawers", "brass",     "handles",  "Victorian", "Georgian",
+        "silver", "plated",   "pair",    "vases",   "porcelain", "blue",     "white",     "bowl",
+        "carved", "mahogany", "table",   "chairs",  "set",       "of",       "four",      "six",
+        "oil",    "painting", "canvas",  "signed",  "framed",    "clock",    "mantel",    "gilt",
+        "bronze", "figure",   "lamp",    "glass",   "crystal",   "decanter", "ring",      "gold",
+        "ct",     "diamond",  "brooch",  "pearl",   "watch",     "pocket",   "rug",       "Persian",
+        "wool",   "box",      "tin",     "toy",     "doll",      "book",     "first",     "edition",
+        "map",    "print",    "etching", "mirror",  "cabinet",   "bureau",   "desk"};
+    QString t;
+    const int n = 2 + int(gen.bounded(4));
+    for (int k = 0; k < n; ++k) {
+        if (k)
+            t += QLatin1Char(' ');
+        t += QString::fromLatin1(words[gen.bounded(int(std::size(words)))]);
+    }
+    return t;
+}
+
 B largeState()
 {
+    QRandomGenerator gen(2026);
     B b;
     b.nbDecimals = QStringLiteral("2");
     for (int i = 0; i < 10000; ++i) {
-        B::LotDesc l = B::LotDesc::make(num(i + 1) + (i % 7 == 0 ? QStringLiteral("A") : QString()),
-                                        QStringLiteral("Oak chest, lot ") + num(i + 1));
-        l.estimation = QStringLiteral("150-250");
-        l.smallimage = QStringLiteral("lot") + num(i + 1) + QStringLiteral("-1-3.jpg");
+        B::LotDesc l =
+            B::LotDesc::make(num(i + 1) + (i % 7 == 0 ? QStringLiteral("A") : QString()), title(gen));
+        const int low = 50 + int(gen.bounded(2000));
+        l.estimation = num(low) + QLatin1Char('-') + num(low + 50 + int(gen.bounded(500)));
+        l.smallimage = num(i + 1) + QStringLiteral(".jpg");
         l.qty = QStringLiteral("1.0");
         l.asking = QStringLiteral("120.0");
         l.askingInc = QStringLiteral("10.0");
-        l.highBid = QStringLiteral("110.0");
-        l.highBidder = QStringLiteral("bidder") + num(i % 5000);
+        l.highBid = num(60 + int(gen.bounded(900))) + QStringLiteral(".0");
+        l.highBidder = QStringLiteral("b") + num(i % 5000);
         for (int k = 0; k < 5; ++k)
-            l.bids.append({QStringLiteral("bidder") + num((i + k * 977) % 5000), num(70 + k * 10)});
+            l.bids.append({QStringLiteral("b") + num((i + k * 977) % 5000), num(20 + int(gen.bounded(900)))});
         if (i % 5 == 0)
-            l.offers.append({QStringLiteral("bidder") + num((i * 7) % 5000), QStringLiteral("95.0"),
+            l.offers.append({QStringLiteral("b") + num((i * 7) % 5000), QStringLiteral("95.0"),
                              QStringLiteral("1.0"), QStringLiteral("yes"), num(i)});
         b.lots << l;
     }
     for (int i = 0; i < 5000; ++i) {
-        B::BidderDesc d = B::BidderDesc::make(QStringLiteral("bidder") + num(i), i % 10 == 0 ? "G" : "A");
+        B::BidderDesc d = B::BidderDesc::make(QStringLiteral("b") + num(i), i % 10 == 0 ? "G" : "A");
+        d.password = QStringLiteral("pw") + num(i);
+        d.email = num(i) + QStringLiteral("@x.io");
+        d.lastName = QStringLiteral("Smith");
+        d.answer = QStringLiteral("blue");
+        d.phoneNumber = num(5550000 + int(gen.bounded(4000000)));
         d.city = QStringLiteral("Springfield");
         d.stateCode = QStringLiteral("IL");
         d.country = QStringLiteral("USA");
@@ -61,7 +92,7 @@ B largeState()
         b.bidders << d;
     }
     for (int i = 0; i < 300; ++i)
-        b.loggedIn << QStringLiteral("bidder") + num(i * 3);
+        b.loggedIn << QStringLiteral("b") + num(i * 3);
     b.messages << QStringLiteral("Welcome to the sale") << QStringLiteral("Lots 1 to 100 on view");
     b.currencies = QStringLiteral("1.1 EUR,0.8 GBP,");
     return b;
@@ -100,7 +131,7 @@ void readPlain(benchmark::State &state)
         if (!err.isEmpty())
             state.SkipWithError(err.toStdString().c_str());
         benchmark::DoNotOptimize(model->vtLots.size());
-        // Freeing the model (and the allocator tidying up after it) is not part of the read.
+        // Freeing the model is not part of the read.
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();
@@ -127,7 +158,7 @@ void readZipped(benchmark::State &state)
         if (!err.isEmpty())
             state.SkipWithError(err.toStdString().c_str());
         benchmark::DoNotOptimize(model->vtLots.size());
-        // Freeing the model (and the allocator tidying up after it) is not part of the read.
+        // Freeing the model is not part of the read.
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();
@@ -147,7 +178,7 @@ void modelMemory(benchmark::State &state)
         ByteArrayFrameInput in(bytes);
         model->readAuctionState(in, std::make_shared<IncMap>(), {}, {}, 0);
         mib = double(rssKiB() - before) / 1024.0;
-        // Freeing the model (and the allocator tidying up after it) is not part of the read.
+        // Freeing the model is not part of the read.
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();

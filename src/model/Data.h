@@ -225,7 +225,8 @@ public:
     void addToGroupOrSetTable(const QString &headLotNo, const QString &type, const QString &lotNo);
 
     // Parses a bidder record (27 "|"-separated fields, each trimmed); nullptr when fields are missing.
-    static BidderPtr parseBidderRecord(const QString &record);
+    // previous, when given, keeps the fields of the record before so that repeated texts are shared.
+    static BidderPtr parseBidderRecord(const QString &record, QStringList *previous = nullptr);
     // A bidder record with its secret fields (password, card number, security answer) masked, for the log.
     static QString maskBidderRecord(const QString &record);
 

@@ -254,13 +254,14 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     show(progress, QString());
     {
         Percent percent(progress);
+        QString previousLot[LOT_RECORD_FIELDS];
         for (int i = 0; i < nbLots; ++i) {
             percent.step(i, nbLots);
             NEXT_ITEM();
             RecordFields fields(item, DL_CHAR);
             QString f[LOT_RECORD_FIELDS];
             for (int k = 0; k < LOT_RECORD_FIELDS; ++k) {
-                if (!fields.next(f[k]))
+                if (!fields.next(f[k], previousLot[k]))
                     return waitAndFail(ARROR + QStringLiteral("Lot record number ") + intText(i + 1) +
                                        QStringLiteral(" has ") + intText(k) +
                                        QStringLiteral(" fields instead of ") + intText(LOT_RECORD_FIELDS) +
@@ -487,10 +488,11 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         show(status, QStringLiteral("Reading ") + Utils::splitNum(r) + QStringLiteral(" users"));
         show(progress, QString());
         Percent percent(progress);
+        QStringList previousBidder;
         for (int i = 0; i < r; ++i) {
             percent.step(i, r);
             NEXT_ITEM();
-            BidderPtr bidder = parseBidderRecord(item);
+            BidderPtr bidder = parseBidderRecord(item, &previousBidder);
             if (!bidder) {
                 ModelLog::line(QStringLiteral("Data.readAuctionState: invalid registered bidder record: ") +
                                maskBidderRecord(item));

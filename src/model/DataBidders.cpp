@@ -13,14 +13,28 @@ static bool equalsIgnoreCase(const QString &a, const QString &b)
 
 static constexpr int BIDDER_RECORD_FIELDS = 27;
 
-Data::BidderPtr Data::parseBidderRecord(const QString &record)
+Data::BidderPtr Data::parseBidderRecord(const QString &record, QStringList *previous)
 {
     RecordFields fields(record, u'|');
     QString f[BIDDER_RECORD_FIELDS];
-    for (QString &field : f) {
-        if (!fields.next(field))
+    if (previous && previous->size() != 2 * BIDDER_RECORD_FIELDS)
+        *previous = QStringList(2 * BIDDER_RECORD_FIELDS);
+    for (int k = 0; k < BIDDER_RECORD_FIELDS; ++k) {
+        QStringView raw;
+        if (!fields.next(raw))
             return nullptr;
-        field = Utils::trim(field);
+        if (!previous) {
+            f[k] = Utils::trim(raw.toString());
+            continue;
+        }
+        // Raw text and trimmed value of this field in the record before.
+        QString &prevRaw = (*previous)[2 * k];
+        QString &prevValue = (*previous)[2 * k + 1];
+        if (raw != prevRaw) {
+            prevRaw = raw.toString();
+            prevValue = Utils::trim(prevRaw);
+        }
+        f[k] = prevValue;
     }
     auto b = std::make_shared<BidderData>();
     int i = 0;

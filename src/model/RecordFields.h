@@ -23,6 +23,18 @@ public:
         pos = i + 1;
         return true;
     }
+    // As next(QString &), reusing previous (the same field of the record before) when the text is
+    // equal, so that columns that repeat from record to record share one copy.
+    bool next(QString &out, QString &previous)
+    {
+        QStringView v;
+        if (!next(v))
+            return false;
+        if (v != previous)
+            previous = v.toString();
+        out = previous;
+        return true;
+    }
     // The same as a view into the record.
     bool next(QStringView &out)
     {
