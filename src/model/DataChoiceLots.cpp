@@ -516,7 +516,7 @@ QString Data::lotSoldChoiceLotMultiBuyers(char16_t code, const QString &text, co
     const LotPtr current = getCurrentLot();
     if (!current)
         return err + QStringLiteral(", cannot fetch current lot being auctioned.");
-    const LotPtr lot = group.first();
+    const LotPtr &lot = group.first();
     if (!sameText(current->lotNo, lot->lotNo))
         return err + QStringLiteral(", this lot is not the current lot being auctioned: ") + head;
     if (!isChoiceLotNumericAllQtyOne(*lot))
@@ -585,7 +585,7 @@ QString Data::lotSoldChoiceLotMultiBuyers(char16_t code, const QString &text, co
             remaining.lots.append(member);
     }
     QList<TotalsEntry> totals;
-    const QString totalsError = readTotalsBlock(f[5], totals);
+    QString totalsError = readTotalsBlock(f[5], totals);
     if (!totalsError.isEmpty())
         return totalsError;
 
@@ -636,15 +636,15 @@ QString Data::nextSequenceLotNo(const QString &previous, const QStringList &take
     static const QRegularExpression sequenced(QStringLiteral("^(.*)\\[\\[(\\d{3})\\]\\]$"));
     const QRegularExpressionMatch m = sequenced.match(previous);
     const QString base = m.hasMatch() ? m.captured(1) : previous;
-    const int next = (m.hasMatch() ? m.captured(2).toInt() : 0) + 1;
+    const int next = (m.hasMatch() ? Utils::getint(m.captured(2)) : 0) + 1;
     const QString err = QStringLiteral("Error selling Qty Choice for lot ") + lotNo;
     if (next > 999) {
         error = err + QStringLiteral(". No available Sequence number for new lot number.");
         return QString();
     }
-    const QString candidate = base + QStringLiteral("[[") +
-                              QString::number(next).rightJustified(3, QLatin1Char('0')) +
-                              QStringLiteral("]]");
+    QString candidate = base + QStringLiteral("[[") +
+                        Utils::splitNum(qint64(next), false).rightJustified(3, QLatin1Char('0')) +
+                        QStringLiteral("]]");
     if (htLots.contains(candidate.toUpper()) || takenUpper.contains(candidate.toUpper())) {
         error = err + QStringLiteral(". Lot already exist for next available Sequence number.");
         return QString();
@@ -788,7 +788,7 @@ QString Data::lotSoldQtyChoice(char16_t code, const QString &text, const QString
         parts.append(part);
     }
     QList<TotalsEntry> totals;
-    const QString totalsError = readTotalsBlock(f[5], totals);
+    QString totalsError = readTotalsBlock(f[5], totals);
     if (!totalsError.isEmpty())
         return totalsError;
     const LotPtr &first = parts.first();

@@ -72,15 +72,16 @@ QList<Data::LotPtr> Data::getGroupLots(const QString &lotNo, QString *reason) co
     if (n < 2) {
         if (reason)
             reason->append(QStringLiteral("The group starting at lot ") + lotNo +
-                           QStringLiteral(" has less than 2 lots (") + QString::number(n) +
+                           QStringLiteral(" has less than 2 lots (") + Utils::splitNum(qint64(n), false) +
                            QStringLiteral(")"));
         return {};
     }
     if (n != head->grNbLots) {
         if (reason)
-            reason->append(QStringLiteral("The computed number of lots in the group (") + QString::number(n) +
+            reason->append(QStringLiteral("The computed number of lots in the group (") +
+                           Utils::splitNum(qint64(n), false) +
                            QStringLiteral(") is different from the value specified by grNbLots: ") +
-                           QString::number(head->grNbLots));
+                           Utils::splitNum(qint64(head->grNbLots), false));
         return {};
     }
     return lots;
@@ -136,7 +137,7 @@ QString Data::defineLotGroup(const QString &text)
         return QStringLiteral("_Cannot create group with less than 2 lots.");
     if (minToSelect < 1 || minToSelect > lots.size())
         return QStringLiteral("_Invalid Minimum number of lots to select. Must be between 1 and ") +
-               QString::number(lots.size()) + QStringLiteral(".");
+               Utils::splitNum(qint64(lots.size()), false) + QStringLiteral(".");
     const LotPtr first = lots.first();
     if (!first->grLotNo.isEmpty() || first->grNbLots > 0) {
         // The definition redefines the group the first lot belongs to.
@@ -145,7 +146,7 @@ QString Data::defineLotGroup(const QString &text)
         if (existing.size() != lots.size())
             return errorRedefining(headNo, QStringLiteral("number of lots in new definition is different "
                                                           "from number of lots in existing group."));
-        const LotPtr head = existing.first();
+        const LotPtr &head = existing.first();
         if (!head->status.isEmpty())
             return errorRedefining(headNo, QStringLiteral("the group is not sellable, i.e. its status is ") +
                                                head->status + QStringLiteral("."));
@@ -198,10 +199,11 @@ QStringList Data::getGroupOrSetList(QHash<QString, int> &headToRow, QHash<int, Q
         if (members->size() < 2)
             continue;
         const int n = int(members->size()) - 1;
-        QString row = QString::number(n).leftJustified(4, QLatin1Char(' '), true) + QStringLiteral(" lots: ");
+        QString row = Utils::splitNum(qint64(n), false).leftJustified(4, QLatin1Char(' '), true) +
+                      QStringLiteral(" lots: ");
         for (int i = 1; i <= n; ++i) {
             const QString shown = Utils::shrinkLotNo(members->at(i));
-            const QString candidate = row + (i > 1 ? QStringLiteral(", ") : QString()) + shown;
+            QString candidate = row + (i > 1 ? QStringLiteral(", ") : QString()) + shown;
             if (i > 1 && i < n && textWidth && textWidth(candidate) >= width) {
                 row += QStringLiteral(", ..., ") + Utils::shrinkLotNo(members->at(n));
                 break;
@@ -238,8 +240,9 @@ QString Data::memorizeGroup(const QString &text)
     }
     if (lots.size() != count)
         return QStringLiteral("_Error in Memorize Group, number of lots specified (") +
-               QString::number(count) + QStringLiteral(") is different from number of lots read (") +
-               QString::number(lots.size()) + QStringLiteral(")");
+               Utils::splitNum(qint64(count), false) +
+               QStringLiteral(") is different from number of lots read (") +
+               Utils::splitNum(qint64(lots.size()), false) + QStringLiteral(")");
     auto members = std::make_shared<QStringList>(QStringList{type});
     for (const LotPtr &lot : std::as_const(lots)) {
         lot->typeOfGroupOrSetFile = type;
@@ -362,9 +365,10 @@ QString Data::priceTimesQtyText(int n, double qty, const Lot &first, const QStri
     const double price = Utils::getdouble(priceText);
     if (Utils::lessOrEqualZero(price))
         return QString();
-    return QString::number(n) + (n == 1 ? QStringLiteral(" lot: ") : QStringLiteral(" lots: ")) +
-           Utils::splitDoubleNZ(qty) + QStringLiteral(" X ") + Utils::splitDoubleNZ(price) +
-           QStringLiteral(" = ") + Utils::splitDoubleNZ(price * qty);
+    return Utils::splitNum(qint64(n), false) +
+           (n == 1 ? QStringLiteral(" lot: ") : QStringLiteral(" lots: ")) + Utils::splitDoubleNZ(qty) +
+           QStringLiteral(" X ") + Utils::splitDoubleNZ(price) + QStringLiteral(" = ") +
+           Utils::splitDoubleNZ(price * qty);
 }
 
 QString Data::getGroupResultString(const QString &lotNo, const QString &bidder) const
@@ -386,7 +390,7 @@ QString Data::assignGroupOrSet(const QStringList &lines, const QString &text, Lo
     if (lines.size() < 10)
         return QStringLiteral(
             "Error in assigning Group/Set, number of lines in array from server is less than 10.");
-    const QString totalsLine = lines[lines.size() - 2];
+    const QString &totalsLine = lines[lines.size() - 2];
     int newCurrLotIdx = Utils::getint(lines.last());
     const QStringList header = splitFields(lines[1], DL);
     const QString type = Utils::trim(header.value(0));
@@ -464,7 +468,7 @@ QString Data::assignGroupOrSet(const QStringList &lines, const QString &text, Lo
         }
     }
     QList<TotalPurchasesUpdate> tpUpdates;
-    const QString tpError = checkTotalPurchases(totalsLine, tpUpdates);
+    QString tpError = checkTotalPurchases(totalsLine, tpUpdates);
     if (!tpError.isEmpty())
         return tpError;
 

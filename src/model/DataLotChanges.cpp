@@ -214,7 +214,7 @@ QString Data::updateTotalPurchases(const QString &text)
 {
     auto guard = lock();
     QList<TotalPurchasesUpdate> updates;
-    const QString error = checkTotalPurchases(text, updates);
+    QString error = checkTotalPurchases(text, updates);
     if (!error.isEmpty())
         return error;
     for (const TotalPurchasesUpdate &u : std::as_const(updates))
@@ -274,7 +274,7 @@ QString Data::lotAction(const QString &text, const QString &bidderName)
     if (allLots) {
         lots = vtLots;
     } else {
-        const QString error = gatherLotActionLots(f, lots);
+        QString error = gatherLotActionLots(f, lots);
         if (!error.isEmpty())
             return error;
     }
@@ -303,7 +303,7 @@ QString Data::lotAction(const QString &text, const QString &bidderName)
         list.replace(DL3, DL);
         if (list.size() > 1 && !list.endsWith(DL))
             list += DL;
-        const QString error = checkTotalPurchases(list, tpUpdates);
+        QString error = checkTotalPurchases(list, tpUpdates);
         if (!error.isEmpty())
             return error;
     }

@@ -602,3 +602,39 @@ TEST_F(DataQtyChoiceTest, ASplitPartIsSplitAgainWithTheNextNumber)
     EXPECT_EQ(lotNumbers(), (QStringList{"A0", "A1", "A1[[001]]", "A1[[002]]", "B1"}));
     EXPECT_EQ(lot(QStringLiteral("A1[[002]]"))->qty, QStringLiteral("1.0"));
 }
+
+TEST_F(DataQtyChoiceTest, PartOfASetWithoutItsMemberListIsRefused)
+{
+    const Data::LotPtr l = lot(QStringLiteral("A1"));
+    l->typeOfGroupOrSetFile = QStringLiteral("SET");
+    l->headLotNoGroupOrSet = QStringLiteral("A0");
+    l->nbLotsGroupOrSet = 2;
+    const QString before = snapshot();
+    QList<Data::LotPtr> sold, next;
+    EXPECT_EQ(sell(QStringLiteral("Ann,4|"), sold, next),
+              QStringLiteral(
+                  "Error selling Qty Choice for lot A1. Group or Set starting at lot A0 is not defined."));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DataQtyChoiceTest, NoSequenceNumberAfterTheLast)
+{
+    QList<Data::LotPtr> sold, next;
+    ASSERT_EQ(sell(QStringLiteral("Ann,4|"), sold, next), QString());
+    // The remainder is renumbered as the last possible part; splitting it again finds no number.
+    Data::LotPtr rest = lot(QStringLiteral("A1[[001]]"));
+    data.htLots.remove(rest->lotNo.toUpper());
+    rest->lotNo = QStringLiteral("A1[[999]]");
+    data.htLots.insert(rest->lotNo.toUpper(), rest);
+    rest->highBid = QStringLiteral("30.0");
+    rest->highBidder = QStringLiteral("Bob");
+    ASSERT_EQ(data.setQtyChoiceWinner("A1[[999]]", "30.0", "Bob", "auc", ""), QString());
+    const QString before = snapshot();
+    QString unused;
+    EXPECT_EQ(
+        data.lotSoldQtyChoice(Opcodes::lotSoldQtyChoice, QStringLiteral("A1[[999]]|30.0|Bob||2||Bob,5|"),
+                              QString(), QString(), sold, next, unused),
+        QStringLiteral("Error selling Qty Choice for lot A1[[999]]. No available Sequence number for new lot "
+                       "number."));
+    EXPECT_EQ(snapshot(), before);
+}
