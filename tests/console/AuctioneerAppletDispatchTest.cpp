@@ -1,5 +1,9 @@
 #include "DispatchFixture.h"
 
+#include "AuctionStateBuilder.h"
+#include "ByteArrayFrameInput.h"
+#include "IncMap.h"
+
 #include "CountDownThread.h"
 #include "List3.h"
 #include "Opcodes.h"
@@ -17,7 +21,7 @@ class DispatchTest : public testing::Test
 {
 protected:
     NbDecScope decimals{0};
-    FakeDispatchHost host;
+    FakeDispatchHost host{true}; // offers in use, as in the states the builder writes
     QWidget window;
     std::unique_ptr<PanelRing> ring;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
@@ -535,4 +539,43 @@ TEST_F(DispatchTest, ImageAssociationsFinalDataPageAndTimedSettingsBeforeTheStar
         "Opcodes.setTimedAuctionTimeLeftAndSettings: data.timedAuctionSettings.installSettings"));
     EXPECT_FALSE(host.model.timedAuctionSettings->isTimedAuction);
     EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(DispatchTest, AuctionStateReadThenRedisplayedOrRefused)
+{
+    host.model.incMap = std::make_shared<IncMap>();
+    AuctionStateBuilder b;
+    b.lots.append(AuctionStateBuilder::LotDesc::make("21", "Desk"));
+    b.lots.append(AuctionStateBuilder::LotDesc::make("22", "Stool"));
+    b.currLotIdx = "1";
+    {
+        host.robot = 2;
+        ByteArrayFrameInput input(b.plain());
+        EXPECT_EQ(dispatch->readAuctionState(input, QString()), "");
+        EXPECT_EQ(dispatch->timeLastBid.load(), AuctioneerAppletDispatch::NEVER);
+        in(Opcodes::auctionState, "");
+        EXPECT_EQ(ring->lblLotNo->text(), "Lot 22");
+        EXPECT_TRUE(host.has("ring shown"));
+        EXPECT_EQ(host.popups.size(), 1); // the robot's note
+        host.robot = 0;
+    }
+    b.currLotIdx = "7"; // no such lot
+    {
+        clear();
+        ByteArrayFrameInput input(b.plain());
+        EXPECT_EQ(dispatch->readAuctionState(input, QString()),
+                  "Internal error: current lot index in invalid: 7");
+        EXPECT_EQ(host.model.currLotIdx, Data::WAITING_FOR_STATE);
+        EXPECT_EQ(host.popups, QStringList{"LInternal error: current lot index in invalid: 7"});
+        in(Opcodes::auctionState, ""); // nothing is redisplayed after a failed read
+        EXPECT_TRUE(host.calls.isEmpty());
+    }
+    {
+        clear();
+        host.zipped = true; // the host yields no stream and no error
+        ByteArrayFrameInput input(b.plain());
+        EXPECT_EQ(dispatch->readAuctionState(input, "10|5"), "Error reading zipped auction state");
+        EXPECT_EQ(host.popups, QStringList{"LError reading zipped auction state"});
+        EXPECT_EQ(host.model.currLotIdx, Data::WAITING_FOR_STATE);
+    }
 }

@@ -20,6 +20,7 @@ public:
     QStringList logLines;
     QString name = QStringLiteral("auc1");
     bool creditLimit = false;
+    bool zipped = false;
     PanelRing *panel = nullptr;
 
     Data &data() override { return model; }
@@ -33,6 +34,7 @@ public:
     QString auctioneerPassword() const override { return QStringLiteral("secret"); }
     int serverBasePort() const override { return 9000; }
     bool isDemo() const override { return demo; }
+    bool zipAuctionState() const override { return zipped; }
     void popDocument(const QString &page) override { calls.append("doc " + page); }
 
     void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid, const QString &bidder,
