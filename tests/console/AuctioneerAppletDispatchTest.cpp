@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -578,4 +579,39 @@ TEST_F(DispatchTest, AuctionStateReadThenRedisplayedOrRefused)
         EXPECT_EQ(host.popups, QStringList{"LError reading zipped auction state"});
         EXPECT_EQ(host.model.currLotIdx, Data::WAITING_FOR_STATE);
     }
+}
+
+TEST_F(DispatchTest, TimedAuctionTimerRestartsOnlyWhenTheAskingChanges)
+{
+    TimedAuctionSettings &s = *host.model.timedAuctionSettings;
+    s.isTimedAuction = true;
+    s.timedAuctionSellingDelay = 30;
+    s.timedAuctionPassOrSkipDelay = 60;
+    in(Opcodes::startSellingOneLot, "12");
+    EXPECT_GT(ring->cdThread->getTimeLeft(), 20000); // a bid and no reserve: the selling delay
+    EXPECT_LE(ring->cdThread->getTimeLeft(), 30000);
+    EXPECT_TRUE(ring->lblTimeLeftText->isVisibleTo(ring.get()));
+
+    ring->cdThread->setTimeLeft(0, QString());
+    in(Opcodes::askingUpdate, "12|175.0"); // the same asking: the ring is redrawn, the timer left alone
+    EXPECT_EQ(ring->cdThread->getTimeLeft(), 0);
+    in(Opcodes::askingUpdate, "12|180.0");
+    EXPECT_GT(ring->cdThread->getTimeLeft(), 20000);
+
+    lot13->reserve = "100.0"; // no bid on lot 13: it needs more, the pass delay applies
+    in(Opcodes::startSellingOneLot, "13");
+    EXPECT_GT(ring->cdThread->getTimeLeft(), 50000);
+}
+
+TEST_F(DispatchTest, StartSellingTheLotThatNextAnnouncedMovesTheLotsTab)
+{
+    in(Opcodes::startSellingOneLot, "12");
+    EXPECT_TRUE(host.has("lots tab selling 0 0"));
+    in(Opcodes::lotSOLD, "12|150.0|B7|0|0|auc1|");
+    QTest::mouseClick(ring->btNext, Qt::LeftButton);
+    ASSERT_EQ(host.sent, QStringList{"713"});
+    EXPECT_EQ(ring->btNextLotNo, "13");
+    in(Opcodes::startSellingOneLot, "13");
+    EXPECT_TRUE(host.has("lots tab selling 1 1"));
+    EXPECT_TRUE(ring->btNextLotNo.isEmpty());
 }

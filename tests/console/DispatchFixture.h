@@ -67,6 +67,10 @@ public:
     }
     void bidderTotalsChanged(const QString &bidder) override { calls.append("totals " + bidder); }
     void setTimedAuctionBox(bool on) override { calls.append(on ? "timed box on" : "timed box off"); }
+    void lotsTabStartSelling(int index, bool announcedByNext) override
+    {
+        calls.append(QStringLiteral("lots tab selling %1 %2").arg(index).arg(announcedByNext));
+    }
     void closeSaleDialog() override { calls.append("close sale dialog"); }
     void removeAllBiddersFromPanels() override { calls.append("bidders removed"); }
 
