@@ -79,7 +79,9 @@ QPushButton *PanelControl::button(const QString &caption, int x, int y, int w, i
     b->setFont(font12);
     QPalette pal = b->palette();
     pal.setColor(QPalette::Button, QColor(0xd3, 0xd3, 0xd3));
-    pal.setColor(QPalette::ButtonText, Qt::black);
+    // Black text while enabled only, so that a disabled button still looks disabled.
+    pal.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     b->setPalette(pal);
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, this, [this, b] { entry(b, -1); });
