@@ -350,11 +350,14 @@ bool PanelRing::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    if (t == QEvent::KeyRelease && watched == panelControl->tfIncAmount) {
+    if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && watched == panelControl->tfIncAmount) {
         auto *ke = static_cast<QKeyEvent *>(event);
         if (ke->key() == Qt::Key_Delete && (ke->modifiers() & Qt::ControlModifier)) {
-            RingActionMonitor::Scope busy(monitor);
-            doIncFieldDelete();
+            // The press would let the field delete a word first; the release removes the amount.
+            if (t == QEvent::KeyRelease) {
+                RingActionMonitor::Scope busy(monitor);
+                doIncFieldDelete();
+            }
             return true;
         }
     }

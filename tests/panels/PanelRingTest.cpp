@@ -286,6 +286,7 @@ TEST_F(PanelRingTest, IncrementOptionsAreExclusiveAndDriveTheRequests)
 TEST_F(PanelRingTest, CtrlDeleteRemovesATypedIncrement)
 {
     pc().tfIncAmount->setText("10");
+    pc().tfIncAmount->setCursorPosition(0); // a word the field itself would delete on the press
     QTest::keyClick(pc().tfIncAmount, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_FALSE(ring->htIncTable.contains("10"));
     EXPECT_TRUE(pc().tfIncAmount->text().isEmpty());
