@@ -615,3 +615,60 @@ TEST_F(DispatchTest, StartSellingTheLotThatNextAnnouncedMovesTheLotsTab)
     EXPECT_TRUE(host.has("lots tab selling 1 1"));
     EXPECT_TRUE(ring->btNextLotNo.isEmpty());
 }
+
+TEST_F(DispatchTest, MalformedMessagesForEveryArmNeverBreakTheConsole)
+{
+    in(Opcodes::startSellingOneLot, "12");
+    const char16_t codes[] = {Opcodes::startSellingOneLot,
+                              Opcodes::lotSOLD,
+                              Opcodes::lotSOLD2,
+                              Opcodes::lotPASS,
+                              Opcodes::lotSkipped,
+                              Opcodes::setTimedAuctionTimeElapsedForCurrentLotInSecs,
+                              Opcodes::askingAndIncUpdate,
+                              Opcodes::askingUpdate,
+                              Opcodes::incUpdate,
+                              Opcodes::reserveUpdate,
+                              Opcodes::updateQtyAndEach,
+                              Opcodes::addLot,
+                              Opcodes::editLot,
+                              Opcodes::lotData,
+                              Opcodes::lotAction,
+                              Opcodes::stopBids,
+                              Opcodes::undoLotStatus,
+                              Opcodes::undoLotBid,
+                              Opcodes::associateImages,
+                              Opcodes::showThisImage,
+                              Opcodes::errSmallImage,
+                              Opcodes::highBidUpdate,
+                              Opcodes::setTimeLeft,
+                              Opcodes::takeControlOverTimedAuction,
+                              Opcodes::setTimedAuctionTimeLeftAndSettings,
+                              Opcodes::messFinalDataGeneration2};
+    const QStringList bodies = {"",
+                                "|",
+                                "||||||||||||||||||||",
+                                "12",
+                                "12|",
+                                "12|abc|def|ghi|jkl|mno|",
+                                "12|-5|-5|-5|-5|-5|-5|-5|",
+                                "12|1e308|B7|1e308|1e308||1e308|99999999999999999999|",
+                                "99|1|x|",
+                                QString(70000, QChar('x')),
+                                "12|" + QString(3000, QChar('|')),
+                                QStringLiteral("12|") + QChar(0) + QChar(0xFFFF) + QChar(0xD800) +
+                                    QStringLiteral("|x|")};
+    for (char16_t code : codes)
+        for (const QString &body : bodies) {
+            in(code, body);
+            const QStringList batch{"w" + body};
+            in(code, body, &batch);
+            const int idx = host.model.currLotIdx;
+            ASSERT_TRUE(host.model.inRange(idx) || idx == -1 || idx == -2 || idx == Data::WAITING_FOR_STATE);
+        }
+    // The ring still shows a lot and the console still answers.
+    host.model.currLotIdx = 0;
+    lot12->status.clear();
+    ring->displayCurrentLot(Opcodes::auctionState, ' ');
+    EXPECT_EQ(ring->lblLotNo->text(), "Lot 12");
+}
