@@ -39,7 +39,8 @@ struct Session : ::testing::Test
     bool received(const QString &prefix)
     {
         return TestConsole::waitFor([&] {
-            for (const QString &f : server.received())
+            const QStringList got = server.received();
+            for (const QString &f : got)
                 if (f.startsWith(prefix))
                     return true;
             return false;
@@ -463,7 +464,8 @@ TEST_F(Session, SteadyTrafficSendsOnlyTheNoReplyMarker)
         QTest::qWait(30);
     }
     int markers = 0, requests = 0;
-    for (const QString &f : server.received()) {
+    const QStringList got = server.received();
+    for (const QString &f : got) {
         markers += f.startsWith("-[NO_REPLY]");
         requests += f.startsWith("-") && !f.startsWith("-[NO_REPLY]");
     }
