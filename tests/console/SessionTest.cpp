@@ -508,3 +508,15 @@ TEST_F(Session, AnEarlierSessionsFailureDoesNotTouchTheNextSession)
     EXPECT_TRUE(console->login->writeToServer("xstill"));
     EXPECT_TRUE(received("xstill"));
 }
+
+TEST_F(Session, RelayTrafficGoesToTheRelayAndEveryDispatchIsPushedToTheRostrum)
+{
+    console->login->settings.bridgeConfigured = true;
+    loginToState();
+    server.sendFrames({QChar(0x9E) + QString("Lbidder7|hello"), "xafter"});
+    ASSERT_TRUE(console->waitForDispatch('x'));
+    EXPECT_EQ(console->relayed, QStringList({QChar(0x9E) + QString("Lbidder7|hello")}));
+    EXPECT_EQ(console->dispatchCount(QChar(0x9E)), 0);
+    EXPECT_TRUE(TestConsole::waitFor([&] { return console->pushes.load() == 2; })); // the state and "xafter"
+    EXPECT_TRUE(server.loginFrame().endsWith("|yes|application|"));
+}
