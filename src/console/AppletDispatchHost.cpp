@@ -81,7 +81,7 @@ bool AppletDispatchHost::zipAuctionState() const
 
 void AppletDispatchHost::popDocument(const QString &page)
 {
-    BrowserControl::displayURL(app.serverBaseURL + page);
+    BrowserControl::displayURLInBackground(app.serverBaseURL + page);
 }
 
 std::unique_ptr<FrameInput> AppletDispatchHost::readZippedAuctionState(FrameInput &input,

@@ -710,7 +710,7 @@ void AuctioneerApplet::endAuction()
 
 void AuctioneerApplet::openDownloadPage()
 {
-    BrowserControl::displayURL(downloadURL);
+    BrowserControl::displayURLInBackground(downloadURL);
 }
 
 // ---- session side -----------------------------------------------------------------------------------
