@@ -710,7 +710,8 @@ void AuctioneerApplet::endAuction()
 
 void AuctioneerApplet::openDownloadPage()
 {
-    BrowserControl::displayURLInBackground(downloadURL);
+    if (aucUtils)
+        aucUtils->popDocumentAbsolute(downloadURL);
 }
 
 // ---- session side -----------------------------------------------------------------------------------
