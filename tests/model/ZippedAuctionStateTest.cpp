@@ -263,3 +263,38 @@ TEST_F(ZippedState, AnArchiveWithOnlyADirectoryHoldsNoState)
 }
 
 } // namespace
+
+namespace {
+
+// What the test auction server sends is what the session reads: the announcing message, then
+// the state in either form.
+TEST_F(ZippedState, BuilderAnswersReadBackThroughTheAnnouncingMessage)
+{
+    const B b = sampleState();
+    {
+        ByteArrayFrameInput in(b.plainAnswer());
+        QString message, error;
+        ASSERT_TRUE(in.readFrame(message, error));
+        EXPECT_EQ(message, QStringLiteral("t"));
+        Data d(true, true, true, false);
+        EXPECT_EQ(d.readAuctionState(in, nullptr, {}, {}, 0), "");
+        EXPECT_EQ(d.vtLots.size(), 40);
+    }
+    {
+        ByteArrayFrameInput in(b.zippedAnswer(u'\u00AA'));
+        QString message, error;
+        ASSERT_TRUE(in.readFrame(message, error));
+        ASSERT_EQ(message.at(0), QChar(0xAA));
+        QString zipError;
+        std::unique_ptr<ByteArrayFrameInput> plain =
+            ReadZipAs::readZippedAuctionState(in, message.mid(1), {}, {}, zipError);
+        ASSERT_TRUE(plain) << zipError.toStdString();
+        Data d(true, true, true, false);
+        EXPECT_EQ(d.readAuctionState(*plain, nullptr, {}, {}, 0), "");
+        EXPECT_EQ(d.vtLots.size(), 40);
+        char c;
+        EXPECT_FALSE(in.readBytes(&c, 1, error)) << "nothing left after the archive";
+    }
+}
+
+} // namespace

@@ -240,6 +240,18 @@ QByteArray AuctionStateBuilder::zip(const QByteArray &content, const QString &en
     return out;
 }
 
+QByteArray AuctionStateBuilder::plainAnswer(char16_t code) const
+{
+    return frames({QString(QChar(code))}) + plain();
+}
+
+QByteArray AuctionStateBuilder::zippedAnswer(char16_t code) const
+{
+    const QByteArray p = plain();
+    const QByteArray z = zip(p);
+    return frames({QString(QChar(code)) + zippedHeader(p.size(), z.size())}) + z;
+}
+
 QByteArray AuctionStateBuilder::zipped(bool withDirectoryEntry) const
 {
     return zip(plain(), QStringLiteral("auctionstate.bin"), withDirectoryEntry);

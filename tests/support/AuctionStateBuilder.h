@@ -209,6 +209,12 @@ public:
     // The data of the announcing message of the zipped form: unzipped length "|" zipped length.
     QString zippedHeader() const;
 
+    // The whole answer to a state request as it travels on the connection: the announcing message
+    // (code 't', auctionState, unless another is given), then the plain items, or, zipped, the
+    // message carrying the header followed by the archive's bytes.
+    QByteArray plainAnswer(char16_t code = u't') const;
+    QByteArray zippedAnswer(char16_t code = u't') const;
+
     static QByteArray frames(const QStringList &items);
     static QByteArray zip(const QByteArray &content,
                           const QString &entryName = QStringLiteral("auctionstate.bin"),
