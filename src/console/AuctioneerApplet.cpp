@@ -1,6 +1,9 @@
 #include "AuctioneerApplet.h"
 
+#include "AppletDispatchHost.h"
+#include "AppletRingHost.h"
 #include "AucUtils.h"
+#include "AuctioneerAppletDispatch.h"
 #include "BrowserControl.h"
 #include "ByteArrayFrameInput.h"
 #include "CountDownThread.h"
@@ -10,8 +13,10 @@
 #include "MessageOkThread.h"
 #include "MessageYesNoThread.h"
 #include "MsgPanel.h"
+#include "Opcodes.h"
 #include "PageParameters.h"
 #include "PanelLogin.h"
+#include "PanelRing.h"
 #include "ReadZipAs.h"
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
@@ -21,6 +26,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -42,8 +48,7 @@ QString decimal(qint64 v)
     return QString::fromLatin1(std::to_string(v));
 }
 
-// The ring is not built yet: its place in the window is the status panel's.
-constexpr int ringWidth = 510;
+constexpr int ringWidth = PanelRing::RING_WIDTH;
 
 } // namespace
 
@@ -61,6 +66,9 @@ AuctioneerApplet::~AuctioneerApplet()
         panelLogin->shutdownSession();
     if (auctionInfoThread.joinable())
         auctionInfoThread.join();
+    // The ring uses its host, which goes with the members, before the window deletes its children.
+    delete panelRing;
+    panelRing = nullptr;
 }
 
 QString AuctioneerApplet::init()
@@ -194,6 +202,8 @@ void AuctioneerApplet::stop()
         panelLogin->disconnectFromServer(true, false);
     if (cdThreadPanel0 && cdThreadPanel0->isRunning())
         cdThreadPanel0->stopThread();
+    if (panelRing && panelRing->cdThread && panelRing->cdThread->isRunning())
+        panelRing->cdThread->stopThread();
     showLoginGUI();
 }
 
@@ -279,6 +289,10 @@ void AuctioneerApplet::doInit()
     lblPanel0NAO->setGeometry(naoX, btPanel0NAO->y() + 2, W - 25 - naoX, 16);
     lblPanel0NAO->hide();
 
+    ringHost = std::make_unique<AppletRingHost>(*this);
+    panelRing = new PanelRing(this, *ringHost, true, height());
+    panelRing->hide();
+
     panelsX = ringWidth + 15;
     panelsY = 50;
     panelsW = width() - ringWidth - 20;
@@ -313,6 +327,8 @@ void AuctioneerApplet::doStart()
     panelLogin->showForm();
     panelLogin->focusName();
     cdThreadPanel0->setDoRound(false);
+    if (panelRing->cdThread)
+        panelRing->cdThread->setDoRound(false);
     AucUtils::printLine(QStringLiteral("CountDownThread.doRound set to false"));
 }
 
@@ -329,8 +345,12 @@ void AuctioneerApplet::showLoginGUI()
     cdThreadPanel0->setTimeLeft(0, QString(""));
     btPanel0TimeLeft->hide();
     panel0->hide();
-    if (panelRing)
+    if (panelRing) {
+        if (panelRing->cdThread)
+            panelRing->cdThread->setTimeLeft(0, QString(""));
+        panelRing->positionTimeLeft(1);
         panelRing->hide();
+    }
     tabsRight->hideAll();
 }
 
@@ -390,22 +410,37 @@ QString AuctioneerApplet::getAuctionInfo(const QString &host, int basePort)
         return QStringLiteral("Cannot access the Korvantis server to obtain the Auction information:\n") +
                error;
     }
+    return auctionInfoText(lines, useRandomPort, panelLogin ? panelLogin->serverIP : QString(), basePort);
+}
+
+QString AuctioneerApplet::auctionInfoText(const QStringList &lines, bool randomPort, const QString &ip,
+                                          int basePort)
+{
     QString text;
     for (const QString &l : lines)
         text += l + QLatin1Char('\n');
     if (Utils::trim(text).isEmpty())
         text = QStringLiteral("\n\n\n");
-    const QString ip = panelLogin ? panelLogin->serverIP : QString();
-    if (useRandomPort)
-        text += QStringLiteral("\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
-                               "connections to IP ") +
-                ip + QStringLiteral(" and to any random port.");
+    const QString opening = QStringLiteral(
+        "\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP connections to IP ");
+    if (randomPort)
+        text += opening + ip + QStringLiteral(" and to any random port.");
     else
-        text += QStringLiteral("\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
-                               "connections to IP ") +
-                ip + QStringLiteral(", ports ") + decimal(basePort - 1) + QStringLiteral(" and ") +
+        text += opening + ip + QStringLiteral(", ports ") + decimal(basePort - 1) + QStringLiteral(" and ") +
                 decimal(basePort + 1) + QStringLiteral(".");
     return text;
+}
+
+bool AuctioneerApplet::event(QEvent *e)
+{
+    if (int(e->type()) != Opcodes::IMAGEREADY)
+        return QWidget::event(e);
+    // A picture finished loading: the panels that show pictures repaint from their own state.
+    if (panelRing)
+        panelRing->update();
+    if (panelLots)
+        panelLots->update();
+    return true;
 }
 
 void AuctioneerApplet::remindAuctioneerAboutWelcomeMessages()
@@ -707,61 +742,45 @@ void AuctioneerApplet::hideSellingLayout()
         panelRing->hide();
 }
 
+void AuctioneerApplet::waitForRingAction(int ms)
+{
+    // The ring is built before any session starts and lives as long as the window.
+    if (panelRing && ms > 0)
+        panelRing->actionMonitor().waitIdle(ms);
+}
+
 void AuctioneerApplet::showResetData(const QString &text)
 {
     popDialog(text);
     panel0->setMessages(QStringLiteral("Please wait while the new data is being loaded ..."), QString(""));
     cdThreadPanel0->setTimeLeft(0, QString(""));
     btPanel0TimeLeft->hide();
+    if (panelRing) {
+        if (panelRing->cdThread)
+            panelRing->cdThread->setTimeLeft(0, QString(""));
+        panelRing->positionTimeLeft(1);
+    }
 }
 
 QString AuctioneerApplet::readAuctionState(FrameInput &input, const QString &header)
 {
-    timeLastBid = std::numeric_limits<qint64>::max();
-    const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
-    QPointer<MsgPanel> intro = panelIntro;
-    auto post = [this, intro](bool first) {
-        return [this, intro, first](const QString &t) {
-            QMetaObject::invokeMethod(
-                this,
-                [intro, first, t] {
-                    if (intro)
-                        (first ? intro->lblMess1 : intro->lblMess2)->setText(t);
-                },
-                Qt::QueuedConnection);
-        };
-    };
-    QMetaObject::invokeMethod(
-        this, [this] { showIntroMessages(QStringLiteral("Reading auction data..."), QString("")); },
-        Qt::QueuedConnection);
-    if (!zipAuctionState)
-        return data->readAuctionState(input, incMap, post(true), post(false), startMs);
-    QString errorBuffer;
-    std::unique_ptr<ByteArrayFrameInput> unzipped =
-        ReadZipAs::readZippedAuctionState(input, header, post(true), post(false), errorBuffer);
-    if (!errorBuffer.isEmpty())
-        return errorBuffer;
-    if (!unzipped)
-        return QStringLiteral("Error reading zipped auction state");
-    return data->readAuctionState(*unzipped, incMap, post(true), post(false), startMs);
+    return dispatcher()->readAuctionState(input, header);
 }
 
-void AuctioneerApplet::processInput(QChar code, const QString &, const MessageBatch *)
+void AuctioneerApplet::processInput(QChar code, const QString &text, const MessageBatch *batch)
 {
-    // The full dispatcher is built separately; until then the Auction State is shown in the status panel.
-    if (code != QLatin1Char('t'))
-        return;
-    currency = data->currency;
-    hideIntro();
-    const int idx = data->currLotIdx;
-    if (idx == -2)
-        panel0->setMessages(auctionFinishMess1, auctionFinishMess2);
-    else if (data->vtLots.isEmpty())
-        panel0->setMessage(theAreNoLotsMess);
-    else
-        panel0->setMessage(useSend2RingMess);
-    panel0->showPanel();
-    tabsRight->showPanel(panelLots);
+    dispatcher()->processInput(code.unicode(), text, batch ? &batch->texts : nullptr);
+}
+
+AuctioneerAppletDispatch *AuctioneerApplet::dispatcher()
+{
+    std::call_once(dispatchOnce, [this] {
+        dispatchHost = std::make_unique<AppletDispatchHost>(*this);
+        dispatch = std::make_unique<AuctioneerAppletDispatch>(*dispatchHost);
+        dispatch->auctionFinishMess1 = auctionFinishMess1;
+        dispatch->auctionFinishMess2 = auctionFinishMess2;
+    });
+    return dispatch.get();
 }
 
 std::optional<QString> AuctioneerApplet::getParameter(const QString &name) const

@@ -12,10 +12,15 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
+class AppletDispatchHost;
+class AppletRingHost;
+class PanelRing;
 class AucUtils;
+class AuctioneerAppletDispatch;
 class CountDownThread;
 class Data;
 class IncMap;
@@ -56,6 +61,9 @@ public:
     // The status panel's two buttons; false for any other source.
     bool action(QObject *source);
     QString getAuctionInfo(const QString &host, int basePort);
+    // The auction information page's lines with the note on the ports the console needs.
+    static QString auctionInfoText(const QStringList &lines, bool randomPort, const QString &ip,
+                                   int basePort);
     void remindAuctioneerAboutWelcomeMessages() override;
     bool panelAuctionViewerShown() const override;
     void toNormalMode() override;
@@ -87,6 +95,7 @@ public:
     void hideIntro() override;
     void hideSellingLayout() override;
     void showResetData(const QString &text) override;
+    void waitForRingAction(int ms) override;
     QString readAuctionState(FrameInput &input, const QString &header) override;
     void processInput(QChar code, const QString &data, const MessageBatch *batch) override;
 
@@ -150,7 +159,7 @@ public:
     MsgPanel *panelIntro = nullptr;
     MsgPanel *panel0 = nullptr;
     PanelLogin *panelLogin = nullptr;
-    QWidget *panelRing = nullptr;
+    PanelRing *panelRing = nullptr;
     Tabs *tabsRight = nullptr;
     QWidget *panelLots = nullptr;
     QWidget *panelGroups = nullptr;
@@ -188,9 +197,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The image manager's picture-ready announcement (IMAGEREADY).
+    bool event(QEvent *event) override;
+
+    // The message dispatcher (made on first use, from either session thread).
+    AuctioneerAppletDispatch *dispatcher();
 
 private:
     std::thread auctionInfoThread;
+    std::once_flag dispatchOnce;
+    std::unique_ptr<AppletDispatchHost> dispatchHost;
+    std::unique_ptr<AppletRingHost> ringHost;
+    std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;
     int serverBasePortParam = -1;

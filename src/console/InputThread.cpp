@@ -233,12 +233,11 @@ void InputThread::loop()
             }
         }
         SessionController *c = controller;
+        // A state that did not load has already been reported by its reader; nothing is dispatched for it.
         const bool dispatched = callOnGui([c, &data, code, rest, batch, haveBatch, isState, stateError] {
             auto lock = data.lock();
-            if (isState && !stateError.isEmpty()) {
-                c->popDialog(QStringLiteral("L") + stateError);
+            if (isState && !stateError.isEmpty())
                 return;
-            }
             c->processInput(code, rest, haveBatch ? &batch : nullptr);
         });
         if (!dispatched)

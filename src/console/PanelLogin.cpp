@@ -1,5 +1,6 @@
 #include "PanelLogin.h"
 
+#include "ConnectorThread.h"
 #include "Data.h"
 #include "InputThread.h"
 #include "MsgPanel.h"
@@ -85,6 +86,7 @@ PanelLogin::PanelLogin(QWidget *mainWindow, SessionController *controller)
     btLogin = new QPushButton(QStringLiteral("Login"), this);
     lblsince = new QLabel(QStringLiteral("For this demo, simply click Login"), this);
     lblsince->setAlignment(Qt::AlignCenter);
+    lblsince->setFont(arial(12));
     lblsince->hide();
     lblParamsLoadedFrom = new QLabel(this);
     lblParamsLoadedFrom->setFont(font3);
@@ -108,8 +110,7 @@ void PanelLogin::shutdownSession()
     if (auto t = inputThread())
         t->stopThread();
     disconnectFromServer(false, false);
-    if (connector.joinable())
-        connector.join();
+    connector.reset();
     std::shared_ptr<InputThread> t;
     {
         QMutexLocker lock(&threadMutex);
@@ -274,17 +275,10 @@ void PanelLogin::login()
     hide();
     btLogin->setEnabled(true);
     controller->showIntroMessages(QStringLiteral("Connecting to server..."), QString());
-    if (connector.joinable())
-        connector.join(); // the previous connector has finished (isConnecting is clear)
-    isConnecting.store(true);
-    isDisconnecting.store(false);
-    auctionStateReceived.store(false);
-    const QString version = settings.auctioneerVer, sub = settings.auctioneerSubVer;
-    connector = std::thread([this, n, p, version, sub] {
-        connectToServer(n, p, version, sub);
-        testConnected();
-        isConnecting.store(false);
-    });
+    connector.reset(); // the previous connector has finished (isConnecting is clear)
+    connector =
+        std::make_unique<ConnectorThread>(this, n, p, settings.auctioneerVer, settings.auctioneerSubVer);
+    connector->start();
 }
 
 QString PanelLogin::advice() const

@@ -20,6 +20,7 @@ class MsgPanel;
 class SessionController;
 class SessionSocket;
 class InputThread;
+class ConnectorThread;
 
 // The login screen of the main window and the console's end of the connection to the auction server:
 // connection with the optional port hand-off, the login message and its reply, the Auction State request,
@@ -138,7 +139,7 @@ private:
     QRecursiveMutex mutexWrite;
     QMutex fatalMutex;
     std::atomic<quint64> generation{0};
-    std::thread connector;
+    std::unique_ptr<ConnectorThread> connector;
     mutable QMutex threadMutex;
     std::shared_ptr<InputThread> input;
 };

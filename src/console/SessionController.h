@@ -37,7 +37,7 @@ public:
     virtual void waitForRingAction(int ms) { (void)ms; }
 
     // Input thread, model lock held: reads the Auction State body that follows 't' (header: its data).
-    // "" or the error text.
+    // "" or the error text, which the reader has shown (without waiting).
     virtual QString readAuctionState(FrameInput &input, const QString &header) = 0;
     // GUI thread, model lock held: one message, or a batch taken from the queue (none when read directly).
     virtual void processInput(QChar code, const QString &data, const MessageBatch *batch) = 0;

@@ -2,6 +2,7 @@
 
 #include "AuctioneerApplet.h"
 #include "MBox.h"
+#include "PanelRing.h"
 
 MessageOkThread::MessageOkThread(AuctioneerApplet *app, const QString &title, const QString &mess)
     : app(app), title(title), mess(mess)

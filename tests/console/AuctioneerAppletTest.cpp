@@ -54,14 +54,16 @@ struct Console : ::testing::Test
         env.reset();
         server.stop();
     }
-    void login()
+    void login(bool mustStayConnected = true)
     {
         app->panelLogin->tfLoginName->setText("auc1");
         app->panelLogin->tfPassword->setText("secret1");
         const int before = server.stateRequests();
         app->panelLogin->login();
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.stateRequests() > before; }, 10000));
-        ASSERT_TRUE(app->isConnected());
+        if (mustStayConnected) {
+            ASSERT_TRUE(app->isConnected());
+        }
     }
     static QList<MBox *> boxes()
     {
@@ -248,8 +250,9 @@ TEST_F(Console, LoginEndsWithTheAuctionStateReadPlainAndZipped)
             EXPECT_EQ(app->data->currLotIdx, -1);
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 5000));
-        EXPECT_EQ(app->panel0->message(), app->useSend2RingMess);
-        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_EQ(app->panel0->message(), "Use the 'SEND TO RING' button to start selling a lot.");
+        for (MBox *box : boxes())
+            ADD_FAILURE() << box->wrappedLines().join(" ").toStdString();
         app->logout();
         ASSERT_TRUE(received("m"));
         ASSERT_TRUE(QTest::qWaitFor(
@@ -265,8 +268,132 @@ TEST_F(Console, AStateThatDoesNotLoadReturnsToTheFormWithItsError)
     b.nbBidders = "-5";
     server.setAuctionState(b.plain());
     server.setIgnoreStateRequests(0);
-    login();
+    login(false);
     EXPECT_TRUE(received("m"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->isVisible() && !boxes().isEmpty(); }, 5000));
     EXPECT_FALSE(app->isConnected());
+}
+
+TEST(AuctioneerApplet, AuctionInformationNote)
+{
+    EXPECT_EQ(
+        AuctioneerApplet::auctionInfoText({"Spring Sale", "April 1"}, false, "10.1.2.3", 5000),
+        "Spring Sale\nApril 1\n\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
+        "connections to IP 10.1.2.3, ports 4999 and 5001.");
+    EXPECT_EQ(AuctioneerApplet::auctionInfoText({"  "}, true, "10.1.2.3", 5000),
+              "\n\n\n\nNote: if you are behind a proxy/firewall, make sure it allows outgoing TCP "
+              "connections to IP "
+              "10.1.2.3 and to any random port.");
+}
+
+TEST_F(Console, UnreadableAuctionInformationGivesItsError)
+{
+    const QString text = app->getAuctionInfo("127.0.0.1", server.basePort());
+    EXPECT_TRUE(text.startsWith("Cannot access the Korvantis server to obtain the Auction information:\n"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Note:"));
+}
+
+TEST_F(Console, PictureReadyEventIsTaken)
+{
+    QEvent e(QEvent::Type(44523));
+    EXPECT_TRUE(QCoreApplication::sendEvent(app.get(), &e));
+}
+
+TEST_F(Console, InformationBoxPlacement)
+{
+    struct Case
+    {
+        QString text;
+        int x, width;
+        bool windowEnabled;
+    } cases[] = {
+        {"LPlain information", 350, 400, false},
+        {QChar(0x92) + QString("Beside the ring"), 500, 504, true}, // (1024 - 1024) / 2 + 510 - 10
+        {QChar(0xB8) + QString("From the server"), 500, 504, true},
+    };
+    for (const Case &c : cases) {
+        closeBoxes();
+        app->setEnabled(true);
+        app->popDialog(c.text);
+        const auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(shown.first()->geometry().x(), c.x) << c.text.toStdString();
+        EXPECT_EQ(shown.first()->geometry().y(), 140);
+        EXPECT_EQ(shown.first()->width(), c.width) << c.text.toStdString();
+        EXPECT_EQ(app->isEnabled(), c.windowEnabled) << c.text.toStdString();
+    }
+    closeBoxes();
+    app->setEnabled(true);
+    app->popWideMessageOK("wide");
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->geometry().x(), 160);
+    EXPECT_EQ(shown.first()->width(), 630);
+}
+
+TEST_F(Console, QuestionsFromAnyThreadDoNotWait)
+{
+    std::thread other([&] { app->popDialog("M\nForward this?|Hello bidders"); });
+    other.join();
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first()->wrappedLines().join(" ").contains("Forward this?"));
+}
+
+namespace {
+
+QByteArray sampleState(int lots)
+{
+    AuctionStateBuilder b;
+    for (int i = 1; i <= lots; ++i)
+        b.lots.append(AuctionStateBuilder::LotDesc::make(QString::fromStdString(std::to_string(i)), "Lot"));
+    b.currLotIdx = "-1";
+    return b.plain();
+}
+
+} // namespace
+
+TEST_F(Console, ADemoAuctioneerLogoutWaitsForTheNextState)
+{
+    app->isDemo = true;
+    app->panelLogin->settings.isDemo = true;
+    app->zipAuctionState = false;
+    app->panelLogin->settings.zipAuctionState = false;
+    server.setAuctionState(sampleState(2));
+    server.setIgnoreStateRequests(0);
+    login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().contains(";auc1|"); }, 10000));
+    server.sendFrame("4You were logged out by the server.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().isEmpty(); }, 5000));
+    EXPECT_TRUE(boxes().first()->wrappedLines().join(" ").contains("You were logged out by the server."));
+    closeBoxes();
+    {
+        auto lock = app->data->lock();
+        EXPECT_EQ(app->data->currLotIdx, -9);
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(app->isConnected()); // waiting for a state, not ended
+    server.sendRaw(TestAuctionServer::frames({"t"}) + sampleState(3));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto lock = app->data->lock();
+            return app->data->vtLots.size() == 3 && app->data->currLotIdx == -1;
+        },
+        5000));
+    EXPECT_TRUE(app->isConnected());
+}
+
+TEST_F(Console, StopFromTheServerShowsItsTextOnceAndReturnsToTheForm)
+{
+    server.setAuctionState(sampleState(1));
+    server.setIgnoreStateRequests(0);
+    login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().contains(";auc1|"); }, 10000));
+    server.sendStop("The server is shutting down.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 5000));
+    QTest::qWait(100);
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->wrappedLines().join(" "), "The server is shutting down.");
 }

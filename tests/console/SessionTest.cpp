@@ -407,3 +407,59 @@ TEST(InputQ, BatchesAsTheQueueStands)
     EXPECT_FALSE(q.deQueue().has_value());
     stopper.join();
 }
+
+TEST_F(Session, ASecondAttemptThatSucceedsGivesTheSession)
+{
+    const quint16 port = server.mainPort();
+    server.stop(); // nothing listens for the first attempt
+    TestAuctionServer late;
+    late.setAuctionState(TestConsole::state(-1, kItems));
+    console->login->settings.maxTrials = 5;
+    console->login->settings.sleepTimeBetweenFailures = 300;
+    console->login->serverBasePort = int(port) + 1;
+    console->login->tfLoginName->setText("auc1");
+    console->login->tfPassword->setText("secret1");
+    console->login->login();
+    QTest::qWait(100);
+    ASSERT_TRUE(late.start(port));
+    ASSERT_TRUE(console->waitForDispatch('t'));
+    EXPECT_TRUE(console->popups.isEmpty());
+    console->login->shutdownSession();
+    QCoreApplication::processEvents();
+    late.stop();
+}
+
+TEST_F(Session, SteadyTrafficSendsOnlyTheNoReplyMarker)
+{
+    console->login->settings.echoInterval = 150;
+    console->login->settings.echoTimeout = 2000;
+    console->login->settings.noReplyInterval = 250;
+    loginToState();
+    for (int i = 0; i < 25; ++i) {
+        server.sendFrame("xtick");
+        QTest::qWait(30);
+    }
+    int markers = 0, requests = 0;
+    for (const QString &f : server.received()) {
+        markers += f.startsWith("-[NO_REPLY]");
+        requests += f.startsWith("-") && !f.startsWith("-[NO_REPLY]");
+    }
+    EXPECT_GE(markers, 1);
+    EXPECT_EQ(requests, 0);
+}
+
+TEST_F(Session, EnterInTheFormFields)
+{
+    console->login->tfLoginName->setText("");
+    QTest::keyClick(console->login->tfLoginName, Qt::Key_Return);
+    console->login->tfLoginName->setText("auc1");
+    console->login->tfPassword->setText("");
+    QTest::keyClick(console->login->tfPassword, Qt::Key_Return);
+    EXPECT_EQ(console->popups,
+              QStringList({"LPlease specify your auctioneer name.", "LPlease specify your password."}));
+    console->popups.clear();
+    console->login->tfPassword->setText("secret1");
+    console->login->serverBasePort = server.basePort();
+    QTest::keyClick(console->login->tfPassword, Qt::Key_Return);
+    EXPECT_TRUE(console->waitForDispatch('t'));
+}

@@ -129,6 +129,14 @@ public:
     }
     QString readAuctionState(FrameInput &input, const QString &header) override
     {
+        const QString error = readTestState(input, header);
+        if (!error.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this, error] { popDialog("L" + error); }, Qt::QueuedConnection);
+        return error;
+    }
+    QString readTestState(FrameInput &input, const QString &header)
+    {
         stateHeaders.append(header);
         QString first, count, error;
         if (!input.readFrame(first, error) || !input.readFrame(count, error))

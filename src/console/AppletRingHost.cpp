@@ -1,0 +1,77 @@
+#include "AppletRingHost.h"
+
+#include "AuctioneerApplet.h"
+#include "Data.h"
+#include "PanelLogin.h"
+#include "SoundsKVT.h"
+
+#include <QDateTime>
+
+AppletRingHost::AppletRingHost(AuctioneerApplet &app) : app(app) {}
+
+Data &AppletRingHost::data()
+{
+    return *app.data;
+}
+
+bool AppletRingHost::writeToServer(const QString &message)
+{
+    return app.panelLogin && app.panelLogin->writeToServer(message);
+}
+
+void AppletRingHost::popDialog(const QString &text)
+{
+    app.popDialog(text);
+}
+
+void AppletRingHost::popWideMessageOK(const QString &text)
+{
+    app.popWideMessageOK(text);
+}
+
+qint64 AppletRingHost::nowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+int AppletRingHost::robotBidder() const
+{
+    return app.robotBidder;
+}
+
+bool AppletRingHost::isDemo() const
+{
+    return app.isDemo;
+}
+
+bool AppletRingHost::showNbPLabel() const
+{
+    return app.showNBPLABEL;
+}
+
+bool AppletRingHost::isViewerShown() const
+{
+    return app.panelAuctionViewerShown();
+}
+
+QString AppletRingHost::currency() const
+{
+    auto lock = app.data->lock();
+    return app.data->currency;
+}
+
+QColor AppletRingHost::colorMainBG() const
+{
+    return app.colorMainBG.isValid() ? app.colorMainBG : QColor(Qt::white);
+}
+
+QColor AppletRingHost::colorMainFG() const
+{
+    return app.colorMainFG.isValid() ? app.colorMainFG : QColor(Qt::black);
+}
+
+void AppletRingHost::playSound(const QString &name)
+{
+    if (app.soundsKVT)
+        app.soundsKVT->playSound(name);
+}

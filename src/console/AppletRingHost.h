@@ -1,0 +1,29 @@
+#pragma once
+
+#include "RingHost.h"
+
+class AuctioneerApplet;
+
+// The main window as the selling ring sees it.
+class AppletRingHost : public RingHost
+{
+public:
+    explicit AppletRingHost(AuctioneerApplet &app);
+
+    Data &data() override;
+    bool writeToServer(const QString &message) override;
+    void popDialog(const QString &text) override;
+    void popWideMessageOK(const QString &text) override;
+    qint64 nowMs() const override;
+    int robotBidder() const override;
+    bool isDemo() const override;
+    bool showNbPLabel() const override;
+    bool isViewerShown() const override;
+    QString currency() const override;
+    QColor colorMainBG() const override;
+    QColor colorMainFG() const override;
+    void playSound(const QString &name) override;
+
+private:
+    AuctioneerApplet &app;
+};

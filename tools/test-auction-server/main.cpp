@@ -1,0 +1,163 @@
+// The test auction server as a program: a sample auction of a few hundred lots on 127.0.0.1, with its web
+// side (auction list, auctioneer page, sounds). It writes a configuration file for the console and prints
+// "READY" once both sides listen; it runs until it is interrupted.
+#include "AuctionStateBuilder.h"
+#include "TestAuctionServer.h"
+#include "TestHttpServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString decimal(qint64 v)
+{
+    return QString::fromLatin1(std::to_string(v));
+}
+
+void say(const QString &line)
+{
+    const QByteArray b = line.toUtf8() + '\n';
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    std::fflush(stdout);
+}
+
+// A short tone as a Sun audio file, so that the console's sounds load.
+QByteArray tone(int samples, int period)
+{
+    QByteArray b;
+    auto be32 = [&b](quint32 v) {
+        for (int s = 24; s >= 0; s -= 8)
+            b.append(char((v >> s) & 0xFF));
+    };
+    b.append(".snd");
+    be32(24);
+    be32(quint32(samples * 2));
+    be32(3);
+    be32(8000);
+    be32(1);
+    for (int i = 0; i < samples; ++i) {
+        const qint16 v = period > 0 && (i / period) % 2 ? 6000 : -6000;
+        b.append(char((v >> 8) & 0xFF));
+        b.append(char(v & 0xFF));
+    }
+    return b;
+}
+
+QByteArray sampleState(int nbLots)
+{
+    AuctionStateBuilder b;
+    b.auctionTitle = QStringLiteral("Sample Sale<br>Test auction server");
+    b.catalogName = QStringLiteral("Sample Sale");
+    b.currLotIdx = QStringLiteral("-1");
+    static const char *things[] = {"Chair", "Table", "Lamp", "Clock", "Vase", "Painting", "Rug", "Mirror"};
+    for (int i = 1; i <= nbLots; ++i) {
+        auto lot = AuctionStateBuilder::LotDesc::make(decimal(i), QLatin1String(things[i % 8]) +
+                                                                      QStringLiteral(" no. ") + decimal(i));
+        lot.estimation = decimal(100 + (i % 20) * 50) + QStringLiteral("-") + decimal(200 + (i % 20) * 80);
+        lot.asking = decimal(50 + (i % 20) * 25) + QStringLiteral(".0");
+        b.lots.append(lot);
+    }
+    return b.plain();
+}
+
+QString indexPage(int basePort)
+{
+    const QStringList vars = {
+        QStringLiteral("var isDemoYesNo = \"yes\""),
+        QStringLiteral("var defaultDemoName = \"demo1\""),
+        QStringLiteral("var defaultDemoPwd = \"demo1pw\""),
+        QStringLiteral("var eventNo = \"SAMPLE1\""),
+        QStringLiteral("var serverBasePort = ") + decimal(basePort),
+        QStringLiteral("var serverIP = \"127.0.0.1\""),
+        QStringLiteral("var useRandomPort = \"yes\""),
+        QStringLiteral("var increments = new Array(5,10,25,50)"),
+        QStringLiteral("var remindWelcomeMessages = \"no\""),
+    };
+    QString page = QStringLiteral("<html><head><script>\n[START VAR]\";\n");
+    for (const QString &v : vars)
+        page += v + QStringLiteral(";\n");
+    page += QStringLiteral("[END ALLVAR];\n</script></head><body>Sample auction</body></html>\n");
+    return page;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int nbLots = 300;
+    QString outDir = QDir::currentPath() + QStringLiteral("/test-auction-server");
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--lots"))
+            nbLots = qBound(1, args[i + 1].toInt(), 100000);
+        else if (args[i] == QLatin1String("--dir"))
+            outDir = args[i + 1];
+    }
+    QDir().mkpath(outDir);
+
+    // Block the stop signals before any thread starts, so that only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    // The console dials the base port minus one and asks the web side at the base port plus one.
+    std::unique_ptr<TestHttpServer> web;
+    TestAuctionServer server;
+    int basePort = -1;
+    for (int attempt = 0; attempt < 50 && basePort < 0; ++attempt) {
+        web = std::make_unique<TestHttpServer>(outDir + QStringLiteral("/www"));
+        if (!web->start())
+            continue;
+        if (web->port() > 2 && server.start(quint16(web->port() - 2)))
+            basePort = web->port() - 1;
+        else
+            web->stop();
+    }
+    if (basePort < 0) {
+        say(QStringLiteral("test-auction-server: no free pair of ports on 127.0.0.1"));
+        return 1;
+    }
+    server.setAuctionState(sampleState(nbLots));
+    const QString base = web->baseUrl();
+    web->putFile(QStringLiteral("auctioneer/index.htm"), indexPage(basePort).toUtf8());
+    web->putFile(QStringLiteral("AuctionList.txt"),
+                 (QStringLiteral("sample[#]SAMPLE1[#]Sample Sale (test auction server)[#]today[#]") + base +
+                  QStringLiteral("[#]DEMO\n"))
+                     .toUtf8());
+    web->putFile(QStringLiteral("auctioneer/sounds/silence.au"), tone(800, 0));
+    web->putFile(QStringLiteral("auctioneer/sounds/bid.au"), tone(1600, 8));
+    web->putFile(QStringLiteral("auctioneer/sounds/internetbid.au"), tone(1600, 5));
+    web->putFile(QStringLiteral("auctioneer/sounds/bidderin.au"), tone(1600, 12));
+    web->putFile(QStringLiteral("auctioneer/sounds/auctioneerout.au"), tone(1600, 16));
+
+    const QString config = outDir + QStringLiteral("/gavelstand.cfg");
+    QFile cfg(config);
+    if (!cfg.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        say(QStringLiteral("test-auction-server: cannot write ") + config);
+        return 1;
+    }
+    cfg.write((QStringLiteral("; written by the test auction server\nAuctionListURL=") + base +
+               QStringLiteral("AuctionList.txt\nBROWSER=\"/usr/bin/xdg-open\"\n"))
+                  .toUtf8());
+    cfg.close();
+
+    say(QStringLiteral("READY base port ") + decimal(basePort) + QStringLiteral(", web ") + base +
+        QStringLiteral(", lots ") + decimal(nbLots) + QStringLiteral(", config ") + config);
+    say(QStringLiteral("The demo login is filled into the console's form."));
+
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    say(QStringLiteral("test-auction-server: stopping"));
+    server.stop();
+    web->stop();
+    return 0;
+}
