@@ -15,6 +15,7 @@
 #include "MsgPanel.h"
 #include "Opcodes.h"
 #include "PageParameters.h"
+#include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
 #include "ReadZipAs.h"
@@ -23,6 +24,7 @@
 #include "Tabs.h"
 #include "Utils.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -96,6 +98,7 @@ QString AuctioneerApplet::init()
     showNBPLABEL = params.showNbpLabel;
     data = std::make_unique<Data>(true, isApplication, useOffers, isNumericBidder);
     incMap = std::make_shared<IncMap>();
+    data->incMap = incMap;
     browser = params.browser;
     isDemo = params.isDemo;
     zipAuctionState = params.zipAs;
@@ -142,8 +145,9 @@ QString AuctioneerApplet::init()
     eventNo = params.eventNo;
     localBaseDir1 = eventNo + QDir::separator() + QStringLiteral("Small") + QDir::separator();
     localBaseDir2 = eventNo + QDir::separator() + QStringLiteral("XLarge") + QDir::separator();
-    if (!createLocalImgDirs(localBaseDir1, localBaseDir2))
-        return QStringLiteral("Cannot create the local image folders.");
+    // A folder that cannot be made ends the start-up with its error box and status 1.
+    if (const QString dirError = createLocalImgDirs(localBaseDir1, localBaseDir2); !dirError.isEmpty())
+        return dirError;
 
     soundsKVT = new SoundsKVT(serverBaseURL, this);
     soundsKVT->loadLoopSound(QStringLiteral("silence"), QStringLiteral("silence.au"));
@@ -508,7 +512,7 @@ void AuctioneerApplet::toNormalMode()
     setGeometry(30, 10, 1024, 585);
 }
 
-bool AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString &xLargeDir)
+QString AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString &xLargeDir)
 {
     const struct
     {
@@ -518,18 +522,11 @@ bool AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString
     for (const auto &d : dirs) {
         if (QDir(d.dir).exists())
             continue;
-        if (!QDir().mkpath(d.dir)) {
-            const QString text = QStringLiteral("Cannot create local directory ") + d.dir +
-                                 QStringLiteral(" for local ") + QLatin1String(d.what) +
-                                 QStringLiteral(" images: the folder cannot be made");
-            if (aucUtils)
-                aucUtils->messageErr(text);
-            else
-                AucUtils::printLine(text);
-            return false;
-        }
+        if (!QDir().mkpath(d.dir))
+            return QStringLiteral("Cannot create local directory ") + d.dir + QStringLiteral(" for local ") +
+                   QLatin1String(d.what) + QStringLiteral(" images: the folder cannot be made");
     }
-    return true;
+    return QString();
 }
 
 // ---- display operation ------------------------------------------------------------------------------
@@ -704,7 +701,10 @@ void AuctioneerApplet::disableGuestLogin(const QString &d)
 
 void AuctioneerApplet::endAuction()
 {
-    // The ring's image scrolling and the settings page's end button belong to panels built elsewhere.
+    // The ring's automatic image scrolling stops with its check box; the settings page's end button comes
+    // with that page.
+    if (panelRing && panelRing->panelControl && panelRing->panelControl->cbxScrollImages)
+        panelRing->panelControl->cbxScrollImages->setChecked(false);
     panelLogin->writeToServer(QStringLiteral("b"));
 }
 

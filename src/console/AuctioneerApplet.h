@@ -67,8 +67,8 @@ public:
     void remindAuctioneerAboutWelcomeMessages() override;
     bool panelAuctionViewerShown() const override;
     void toNormalMode() override;
-    // Makes sure both local picture folders exist; false (after the error box) when one cannot be made.
-    bool createLocalImgDirs(const QString &smallDir, const QString &xLargeDir);
+    // Makes sure both local picture folders exist (with their parents): "" or the error to show.
+    static QString createLocalImgDirs(const QString &smallDir, const QString &xLargeDir);
 
     // Display operation and confirmed actions.
     void popDialog(const QString &text) override;

@@ -9,6 +9,7 @@
 
 #include <QMetaObject>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -116,7 +117,11 @@ void InputThread::echoDead()
 
 void InputThread::run()
 {
-    loop();
+    try {
+        loop();
+    } catch (const std::exception &e) {
+        out(QStringLiteral("InputThread terminated: ") + QString::fromUtf8(e.what()));
+    }
     out(QStringLiteral("InputThread terminated."));
     std::unique_ptr<EchoThread> echo;
     std::unique_ptr<InputQ> queue;
@@ -276,7 +281,8 @@ void InputThread::firstStateActions()
             inputQ = std::make_unique<InputQ>(login);
         inputQ->start();
     }
-    if (s.remindWelcomeMessages) {
+    if (s.remindWelcomeMessages && !reminded) {
+        reminded = true; // once per session, not after every fresh state
         SessionController *c = controller;
         login->post([c] { c->remindAuctioneerAboutWelcomeMessages(); });
     }

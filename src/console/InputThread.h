@@ -48,6 +48,7 @@ private:
     mutable std::mutex partsMutex; // guards the two pointers above against stopThread
     std::atomic<bool> mustStop{false};
     std::atomic<bool> running{false};
+    bool reminded = false;
     std::mutex gateMutex;
     std::condition_variable gate;
     std::thread thread;

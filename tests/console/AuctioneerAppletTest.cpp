@@ -11,8 +11,11 @@
 #include "TestAuctionServer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -396,4 +399,24 @@ TEST_F(Console, StopFromTheServerShowsItsTextOnceAndReturnsToTheForm)
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first()->wrappedLines().join(" "), "The server is shutting down.");
+}
+
+TEST(AuctioneerApplet, LocalImageFolders)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString small = tmp.path() + "/E1/Small/", large = tmp.path() + "/E1/XLarge/";
+    EXPECT_EQ(AuctioneerApplet::createLocalImgDirs(small, large), "");
+    EXPECT_TRUE(QDir(small).exists());
+    EXPECT_TRUE(QDir(large).exists());
+    EXPECT_EQ(AuctioneerApplet::createLocalImgDirs(small, large), ""); // already there
+    QFile blocker(tmp.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString error = AuctioneerApplet::createLocalImgDirs(tmp.path() + "/file/Small/", large);
+    EXPECT_TRUE(error.startsWith("Cannot create local directory " + tmp.path() +
+                                 "/file/Small/ for local small images: "))
+        << error.toStdString();
+    EXPECT_TRUE(AuctioneerApplet::createLocalImgDirs(small, tmp.path() + "/file/XLarge/")
+                    .contains("for local XLarge images: "));
 }

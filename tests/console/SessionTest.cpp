@@ -282,6 +282,28 @@ TEST_F(Session, AStateThatFailsToLoadSendsTerminateAndReturnsToTheForm)
     EXPECT_EQ(console->dispatchCount('t'), 0);
 }
 
+TEST_F(Session, MessagesBeforeTheFirstStateAreDropped)
+{
+    server.setIgnoreStateRequests(1);
+    console->startLogin(server);
+    ASSERT_TRUE(received("sNOZIP"));
+    server.sendFrames({"xearly", "-12345"});
+    server.sendRaw(TestAuctionServer::frames({"t"}) + TestConsole::state(-1, kItems) +
+                   TestAuctionServer::frames({"xlater"}));
+    ASSERT_TRUE(console->waitForDispatch('x'));
+    EXPECT_EQ(codes(), QStringList({"t", "xlater"}));
+}
+
+TEST_F(Session, TheWelcomeReminderComesOncePerSession)
+{
+    console->login->settings.remindWelcomeMessages = true;
+    loginToState();
+    server.sendReset("reset");
+    ASSERT_TRUE(console->waitForDispatch('t', 2));
+    QTest::qWait(50);
+    EXPECT_EQ(console->reminders, 1);
+}
+
 TEST_F(Session, ADemoLogoutWaitsForTheNextStateInsteadOfEnding)
 {
     console->demo = true;
