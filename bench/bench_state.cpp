@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QRandomGenerator>
+
 #include <malloc.h>
 
 #include <cstdio>
@@ -26,22 +28,46 @@ QString num(qint64 n)
     return B::decimal(n);
 }
 
+// Catalogue-like titles, so that the state compresses about as a real one does.
+QString title(QRandomGenerator &gen)
+{
+    static const char *const words[] = {
+        "oak",    "walnut",   "chest",   "drawers", "brass",     "handles",  "Victorian", "Georgian",
+        "silver", "plated",   "pair",    "vases",   "porcelain", "blue",     "white",     "bowl",
+        "carved", "mahogany", "table",   "chairs",  "set",       "of",       "four",      "six",
+        "oil",    "painting", "canvas",  "signed",  "framed",    "clock",    "mantel",    "gilt",
+        "bronze", "figure",   "lamp",    "glass",   "crystal",   "decanter", "ring",      "gold",
+        "ct",     "diamond",  "brooch",  "pearl",   "watch",     "pocket",   "rug",       "Persian",
+        "wool",   "box",      "tin",     "toy",     "doll",      "book",     "first",     "edition",
+        "map",    "print",    "etching", "mirror",  "cabinet",   "bureau",   "desk"};
+    QString t;
+    const int n = 2 + int(gen.bounded(4));
+    for (int k = 0; k < n; ++k) {
+        if (k)
+            t += QLatin1Char(' ');
+        t += QString::fromLatin1(words[gen.bounded(int(std::size(words)))]);
+    }
+    return t;
+}
+
 B largeState()
 {
+    QRandomGenerator gen(2026);
     B b;
     b.nbDecimals = QStringLiteral("2");
     for (int i = 0; i < 10000; ++i) {
-        B::LotDesc l = B::LotDesc::make(num(i + 1) + (i % 7 == 0 ? QStringLiteral("A") : QString()),
-                                        QStringLiteral("Oak chest ") + num(i + 1));
-        l.estimation = QStringLiteral("150-250");
+        B::LotDesc l =
+            B::LotDesc::make(num(i + 1) + (i % 7 == 0 ? QStringLiteral("A") : QString()), title(gen));
+        const int low = 50 + int(gen.bounded(2000));
+        l.estimation = num(low) + QLatin1Char('-') + num(low + 50 + int(gen.bounded(500)));
         l.smallimage = num(i + 1) + QStringLiteral(".jpg");
         l.qty = QStringLiteral("1.0");
         l.asking = QStringLiteral("120.0");
         l.askingInc = QStringLiteral("10.0");
-        l.highBid = QStringLiteral("110.0");
+        l.highBid = num(60 + int(gen.bounded(900))) + QStringLiteral(".0");
         l.highBidder = QStringLiteral("b") + num(i % 5000);
         for (int k = 0; k < 5; ++k)
-            l.bids.append({QStringLiteral("b") + num((i + k * 977) % 5000), num(70 + k * 10)});
+            l.bids.append({QStringLiteral("b") + num((i + k * 977) % 5000), num(20 + int(gen.bounded(900)))});
         if (i % 5 == 0)
             l.offers.append({QStringLiteral("b") + num((i * 7) % 5000), QStringLiteral("95.0"),
                              QStringLiteral("1.0"), QStringLiteral("yes"), num(i)});
@@ -53,6 +79,7 @@ B largeState()
         d.email = num(i) + QStringLiteral("@x.io");
         d.lastName = QStringLiteral("Smith");
         d.answer = QStringLiteral("blue");
+        d.phoneNumber = num(5550000 + int(gen.bounded(4000000)));
         d.city = QStringLiteral("Springfield");
         d.stateCode = QStringLiteral("IL");
         d.country = QStringLiteral("USA");

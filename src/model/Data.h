@@ -237,4 +237,91 @@ private:
     static bool isGuestStatus(const QString &status);
     QString readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable, const ProgressFn &status,
                           const ProgressFn &progress, qint64 startMs, bool &streamError);
+
+    // ---- Lot changes and lot actions (DataLotChanges.cpp), groups and sets (DataGroups.cpp),
+    // choice and quantity-choice lots (DataChoiceLots.cpp) ----
+public:
+    // Flushes one cached picture (its path, "../lots/" + name) so that it is loaded again; an empty
+    // function when the caller has no image manager.
+    using ImageFlushFn = std::function<void(const QString &path)>;
+    // Width of a text in the font of the list that shows it.
+    using TextWidthFn = std::function<int(const QString &text)>;
+
+    int addlot(const QString &text, const ImageFlushFn &flushImage = {});
+    int editlot(const QString &text, const ImageFlushFn &flushImage = {});
+    bool addLotInVector(const LotPtr &lot);
+    int undoLotBid(const QString &text);
+    int undoLotStatus(const QString &text);
+    QString lotAction(const QString &text, const QString &bidderName);
+    QString associateImages(const QString &text);
+    // "name,amount|name,amount|...": every entry is checked before any bidder changes.
+    QString updateTotalPurchases(const QString &text);
+
+    QString defineLotGroup(const QString &text);
+    QString undoLotGroup(const QString &lotNo);
+    QList<LotPtr> getGroupLots(const QString &lotNo, QString *reason = nullptr) const;
+    QList<int> getGroupIndexes(const QString &lotNo) const;
+    QList<int> getGroupOrSetIndexes(const QString &lotNo) const;
+    QStringList getGroupOrSetList(QHash<QString, int> &headToRow, QHash<int, QString> &rowToHead, int width,
+                                  const TextWidthFn &textWidth) const;
+    QString memorizeGroup(const QString &text);
+    QString unMemorizeGroup(const QString &lotNo);
+    void unMemorizeAllGroups();
+    QString assignGroupOrSet(const QStringList &lines, const QString &text, Lot &firstNewLot);
+    QString setNewNbLotsGroupOrSet(const QString &lotNo, int n);
+    double getGroupTotalQty(const QString &lotNo) const;
+    QString getGroupTotalQtyString(const QString &lotNo) const;
+    QString getGroupResultString(const QString &lotNo, const QString &bidder) const;
+
+    QString lotSoldChoiceLot(char16_t code, const QString &text, const QString &unused, QString &soldHead,
+                             QString &remainingHead);
+    QString lotSoldChoiceLotMultiBuyers(char16_t code, const QString &text, const QString &unused3,
+                                        const QString &unused4, QList<LotPtr> &soldLots,
+                                        QList<LotPtr> &nextLots, QString &unusedOut);
+    QString lotSoldQtyChoice(char16_t code, const QString &text, const QString &unused3,
+                             const QString &unused4, QList<LotPtr> &soldLots, QList<LotPtr> &nextLots,
+                             QString &unusedOut);
+    QString setChoiceLotWinner(const QString &lotNo, const QString &price, const QString &winner,
+                               const QString &auctioneer, const QString &newBuyer);
+    QString setWinnerChoices(const QString &text);
+    QString setQtyChoiceWinner(const QString &lotNo, const QString &price, const QString &winner,
+                               const QString &auctioneer, const QString &newBuyer);
+    int setGrMinNbLotsToSelect(const QString &lotNo, int n);
+    void resetChoiceLot(const Lot &lot);
+    double getChoiceLotSelectedQty(const QString &headLotNo) const;
+    double getChoiceLotSelectedQty(const QList<LotPtr> &lots) const;
+    QString getChoiceLotResultString(const QString &headLotNo, const QString &bidder) const;
+    QString getChoiceLotResultString(const QList<LotPtr> &lots, const QString &bidder) const;
+    int getGroupNbSelectedLots(const QString &headLotNo, bool asReceived) const;
+    int getGroupNbSelectedLots(const QList<LotPtr> &lots, bool asReceived) const;
+    int getSelectedLotList(const QString &headLotNo, QString &buffer, bool asReceived) const;
+    double getQtyFromLotList(const QString &list) const;
+    bool isChoiceLotNumericAllQtyOne(const Lot &lot) const;
+
+private:
+    struct TotalsEntry
+    {
+        BidderPtr bidder;
+        QString totalPurchases;
+        QString creditLimit;
+    };
+    // Inserts at the lot's place in lot order; -1 when a lot with its number exists.
+    int insertLotInOrder(const LotPtr &lot);
+    void removeLotFromList(const LotPtr &lot);
+    static void clearWinnerFields(Lot &lot);
+    static void leaveGroups(Lot &lot);
+    struct TotalPurchasesUpdate
+    {
+        BidderPtr bidder;
+        QString totalPurchases;
+    };
+    QString checkTotalPurchases(const QString &text, QList<TotalPurchasesUpdate> &updates) const;
+    QString readTotalsBlock(const QString &block, QList<TotalsEntry> &entries) const;
+    QString gatherLotActionLots(const QStringList &fields, QList<LotPtr> &lots) const;
+    QString priceTimesQtyText(int n, double qty, const Lot &first, const QString &bidder) const;
+    // The number of the part that follows previous in a split lot ("[[" three digits "]]"); empty with
+    // error set when there is none or it already names a lot (or one of the parts in takenUpper).
+    QString nextSequenceLotNo(const QString &previous, const QStringList &takenUpper, const QString &lotNo,
+                              QString &error) const;
+    // ---- end of lot changes, groups and choice lots ----
 };

@@ -105,8 +105,8 @@ QString IncMap::readIncMapTmpStr(const QString &text, QString *normalisedOut)
             normalisedOut->append(piece + DL);
         const Line l = parseLine(piece);
         if (lineRejected(l, int(from.size())))
-            return QStringLiteral("Invalid number in increment table at line ") + QString::number(lineNo) +
-                   QStringLiteral(": ") + piece;
+            return QStringLiteral("Invalid number in increment table at line ") +
+                   Utils::splitNum(qint64(lineNo), false) + QStringLiteral(": ") + piece;
         from.append(l.from);
         to.append(l.to);
         inc.append(l.inc);
@@ -134,7 +134,7 @@ QString IncMap::validate(const QVector<double> &from, const QVector<double> &to,
     if (from.size() != to.size() || from.size() != inc.size())
         return QStringLiteral("the table columns have different lengths.");
     for (qsizetype i = 0; i < from.size(); ++i) {
-        const QString n = QString::number(i + 1);
+        const QString n = Utils::splitNum(qint64(i + 1), false);
         if (Utils::greater(from[i], to[i]))
             return QStringLiteral("in table entry number ") + n +
                    QStringLiteral(", the 2nd element must be greater or equal to the first element.");
@@ -143,7 +143,7 @@ QString IncMap::validate(const QVector<double> &from, const QVector<double> &to,
                    QStringLiteral(", the 2nd element is not equal to the 1st element plus a multiple of the "
                                   "3rd element.");
         if (i > 0 && !Utils::equal(from[i], to[i - 1] + inc[i - 1]))
-            return QStringLiteral("in table entry number ") + QString::number(i) +
+            return QStringLiteral("in table entry number ") + Utils::splitNum(qint64(i), false) +
                    QStringLiteral(
                        ", the 2nd element plus the 3rd is not equal to the 1st element of the next "
                        "table entry.");

@@ -12,7 +12,7 @@ namespace {
 // Two digits, left-padded with "0"; a longer number keeps its first two digits.
 QString twoDigits(int n)
 {
-    return QString::number(n).rightJustified(2, QLatin1Char('0')).left(2);
+    return Utils::splitNum(qint64(n), false).rightJustified(2, QLatin1Char('0')).left(2);
 }
 
 bool isYes(const QString &s)
