@@ -520,3 +520,19 @@ TEST_F(Session, RelayTrafficGoesToTheRelayAndEveryDispatchIsPushedToTheRostrum)
     EXPECT_TRUE(TestConsole::waitFor([&] { return console->pushes.load() == 2; })); // the state and "xafter"
     EXPECT_TRUE(server.loginFrame().endsWith("|yes|application|"));
 }
+
+TEST_F(Session, AServerThatStopsReadingEndsTheSessionAfterTheWriteTimeOut)
+{
+    console->login->settings.writeTimeout = 300;
+    loginToState();
+    server.setPauseReading(true);
+    const QString big = "M" + QString(60000, QChar('a'));
+    bool failed = false;
+    for (int i = 0; i < 2000 && !failed; ++i)
+        failed = !console->login->writeToServer(big);
+    EXPECT_TRUE(failed);
+    ASSERT_TRUE(console->waitForSessionEnd());
+    QTest::qWait(50);
+    EXPECT_EQ(console->popups, QStringList({"L" + PanelLogin::messErrorWriting}));
+    server.setPauseReading(false);
+}
