@@ -82,7 +82,8 @@ bool AppletDispatchHost::zipAuctionState() const
 
 void AppletDispatchHost::popDocument(const QString &page)
 {
-    BrowserControl::displayURL(app.serverBaseURL + page);
+    if (app.aucUtils)
+        app.aucUtils->popDocument(page);
 }
 
 std::unique_ptr<FrameInput> AppletDispatchHost::readZippedAuctionState(FrameInput &input,

@@ -1,6 +1,7 @@
 #include "AucUtils.h"
 
 #include "AuctioneerApplet.h"
+#include "BrowserControl.h"
 #include "DateTime.h"
 #include "LogViewer.h"
 #include "MBox.h"
@@ -257,7 +258,7 @@ QString AucUtils::processArg(const QString &line)
     if (up.startsWith(QStringLiteral("BROWSER=")) && line.size() > 8) {
         browserPath = line.mid(8);
         fileViewer = browserPath;
-        // Call site of the external browser's program (BrowserControl::setWIN_PATH).
+        BrowserControl::setWIN_PATH(browserPath);
         return QString();
     }
     if (up == QStringLiteral("LOCAL_IMG_NO_FLUSH")) {
@@ -598,8 +599,8 @@ bool AucUtils::popDocumentAbsolute(const QString &url)
         printLine(QStringLiteral("Address not opened in the browser (") + why + QStringLiteral("): ") + url);
         return false;
     }
-    // Call site of the external browser (BrowserControl::displayURL), which starts the browser program
-    // with the address as its one argument.
+    // The browser program gets the address as its one argument, started off the GUI thread.
+    BrowserControl::displayURLInBackground(url);
     return true;
 }
 

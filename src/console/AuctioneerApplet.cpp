@@ -714,7 +714,8 @@ void AuctioneerApplet::endAuction()
 
 void AuctioneerApplet::openDownloadPage()
 {
-    BrowserControl::displayURL(downloadURL);
+    if (aucUtils)
+        aucUtils->popDocumentAbsolute(downloadURL);
 }
 
 // ---- session side -----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -89,6 +90,11 @@ void BrowserControl::displayURL(const QString &address)
     }
     if (remote.exitStatus() != QProcess::NormalExit || remote.exitCode() != 0)
         startDetached(UNIX_PATH, {address}, UNIX_PATH + QLatin1Char(' ') + address);
+}
+
+void BrowserControl::displayURLInBackground(const QString &address)
+{
+    std::thread([address] { displayURL(address); }).detach();
 }
 
 int BrowserControl::sampleMain()

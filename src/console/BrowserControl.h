@@ -9,6 +9,8 @@ class BrowserControl
 {
 public:
     static void displayURL(const QString &address);
+    // displayURL on a thread of its own, for callers on the GUI thread (which must not wait for a browser).
+    static void displayURLInBackground(const QString &address);
     static bool isWindowsPlatform();
     static QString getWIN_PATH();
     static void setWIN_PATH(const QString &path);

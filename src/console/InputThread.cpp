@@ -191,8 +191,10 @@ void InputThread::loop()
         if (message.isEmpty())
             continue;
         const QChar code = message.at(0);
-        if (code.unicode() == 0x9E && login->settings.bridgeConfigured)
-            continue; // the relay takes these (not built in this console yet)
+        if (code.unicode() == 0x9E && login->settings.bridgeConfigured) {
+            controller->processDataFromServer(message);
+            continue;
+        }
         {
             std::lock_guard lock(partsMutex);
             if (echoThread && echoThread->isRunning()) {
@@ -259,8 +261,13 @@ void InputThread::loop()
                 login->post([c] { c->showLoginGUI(); });
                 return;
             }
-            firstStateActions();
         }
+        {
+            auto lock = data.lock();
+            controller->pushCurrentInfo();
+        }
+        if (isState)
+            firstStateActions();
     }
 }
 

@@ -351,6 +351,7 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
             return;
         }
     }
+    session->setWriteTimeout(settings.writeTimeout);
     {
         QMutexLocker lock(&connMutex);
         conn = session;

@@ -35,6 +35,11 @@ public:
     virtual void showResetData(const QString &text) = 0;
     // Waits (at most ms) for a user action of the selling ring to finish; input thread, no lock held.
     virtual void waitForRingAction(int ms) { (void)ms; }
+    // Input thread: a relay bidder's traffic (0x9E) goes to the relay when one is configured.
+    virtual void processDataFromServer(const QString &message) { (void)message; }
+    // Input thread, model lock held, after each dispatched message: the current-lot line for rostrum
+    // displays when the rostrum server runs.
+    virtual void pushCurrentInfo() {}
 
     // Input thread, model lock held: reads the Auction State body that follows 't' (header: its data).
     // "" or the error text, which the reader has shown (without waiting).

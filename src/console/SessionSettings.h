@@ -12,6 +12,7 @@ struct SessionSettings
     int maxTrials = 5;
     int sleepTimeBetweenFailures = 1000;
     int connectTimeout = 10000;
+    int writeTimeout = 30000;
     QString location;
     QString eventNo;
     bool bridgeConfigured = false;

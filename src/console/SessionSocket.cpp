@@ -2,6 +2,8 @@
 
 #include <asio.hpp>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -134,10 +136,36 @@ bool SessionSocket::writeAll(const QByteArray &bytes, QString &error)
         error = QStringLiteral("Socket closed");
         return false;
     }
-    asio::error_code ec;
-    asio::write(d->socket, asio::buffer(bytes.constData(), size_t(bytes.size())), ec);
-    if (ec) {
-        error = text(ec);
+    // A server that stops reading must not hold the writer (and the write lock) for ever.
+    const int fd = d->socket.native_handle();
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(writeTimeoutMs.load());
+    while (left > 0) {
+        const ssize_t n = ::send(fd, p, size_t(left), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            p += n;
+            left -= n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (wait.count() <= 0) {
+                error = QStringLiteral("Write timed out");
+                return false;
+            }
+            pollfd pf{fd, POLLOUT, 0};
+            ::poll(&pf, 1, int(wait.count()));
+            if (d->shut.load()) {
+                error = QStringLiteral("Socket closed");
+                return false;
+            }
+            continue;
+        }
+        error = QString::fromStdString(asio::error_code(errno, asio::system_category()).message());
         return false;
     }
     return true;

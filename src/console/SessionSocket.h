@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 // The console's end of one TCP connection to the auction server: a thin owner of an Asio socket with a
@@ -23,7 +24,9 @@ public:
                                                   qsizetype inputBufferSize, QString &error, ErrorKind &kind);
 
     bool readBytes(char *dst, qsizetype n, QString &error) override;
-    // Writes whole frame bytes (already encoded); false + error text on failure.
+    // How long one write may wait for a server that does not read (default 30 s).
+    void setWriteTimeout(int ms) { writeTimeoutMs = ms; }
+    // Writes whole frame bytes (already encoded); false + error text on failure or after the time-out.
     bool writeAll(const QByteArray &bytes, QString &error);
     // Whether a whole frame is already buffered, so that reading it will not wait.
     bool frameBuffered() const;
@@ -35,4 +38,5 @@ private:
     struct Impl;
     explicit SessionSocket(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
+    std::atomic<int> writeTimeoutMs{30000};
 };

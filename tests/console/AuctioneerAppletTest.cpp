@@ -162,7 +162,8 @@ TEST_F(Console, AnswerNoSendsNothing)
     ASSERT_EQ(shown.size(), 1);
     QTest::mouseClick(shown.first()->noButton, Qt::LeftButton);
     QTest::qWait(100);
-    for (const QString &f : server.received())
+    const QStringList sent = server.received();
+    for (const QString &f : sent)
         EXPECT_FALSE(f.startsWith("!")) << f.toStdString();
 }
 

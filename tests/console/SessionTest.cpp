@@ -39,7 +39,8 @@ struct Session : ::testing::Test
     bool received(const QString &prefix)
     {
         return TestConsole::waitFor([&] {
-            for (const QString &f : server.received())
+            const QStringList got = server.received();
+            for (const QString &f : got)
                 if (f.startsWith(prefix))
                     return true;
             return false;
@@ -463,7 +464,8 @@ TEST_F(Session, SteadyTrafficSendsOnlyTheNoReplyMarker)
         QTest::qWait(30);
     }
     int markers = 0, requests = 0;
-    for (const QString &f : server.received()) {
+    const QStringList got = server.received();
+    for (const QString &f : got) {
         markers += f.startsWith("-[NO_REPLY]");
         requests += f.startsWith("-") && !f.startsWith("-[NO_REPLY]");
     }
@@ -505,4 +507,32 @@ TEST_F(Session, AnEarlierSessionsFailureDoesNotTouchTheNextSession)
     EXPECT_TRUE(console->login->connected.load());
     EXPECT_TRUE(console->login->writeToServer("xstill"));
     EXPECT_TRUE(received("xstill"));
+}
+
+TEST_F(Session, RelayTrafficGoesToTheRelayAndEveryDispatchIsPushedToTheRostrum)
+{
+    console->login->settings.bridgeConfigured = true;
+    loginToState();
+    server.sendFrames({QChar(0x9E) + QString("Lbidder7|hello"), "xafter"});
+    ASSERT_TRUE(console->waitForDispatch('x'));
+    EXPECT_EQ(console->relayed, QStringList({QChar(0x9E) + QString("Lbidder7|hello")}));
+    EXPECT_EQ(console->dispatchCount(QChar(0x9E)), 0);
+    EXPECT_TRUE(TestConsole::waitFor([&] { return console->pushes.load() == 2; })); // the state and "xafter"
+    EXPECT_TRUE(server.loginFrame().endsWith("|yes|application|"));
+}
+
+TEST_F(Session, AServerThatStopsReadingEndsTheSessionAfterTheWriteTimeOut)
+{
+    console->login->settings.writeTimeout = 300;
+    loginToState();
+    server.setPauseReading(true);
+    const QString big = "M" + QString(60000, QChar('a'));
+    bool failed = false;
+    for (int i = 0; i < 2000 && !failed; ++i)
+        failed = !console->login->writeToServer(big);
+    EXPECT_TRUE(failed);
+    ASSERT_TRUE(console->waitForSessionEnd());
+    QTest::qWait(50);
+    EXPECT_EQ(console->popups, QStringList({"L" + PanelLogin::messErrorWriting}));
+    server.setPauseReading(false);
 }

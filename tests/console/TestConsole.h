@@ -122,6 +122,8 @@ public:
     void hideIntro() override { panelIntro->hide(); }
     void hideSellingLayout() override { panel0->hide(); }
     void remindAuctioneerAboutWelcomeMessages() override { ++reminders; }
+    void processDataFromServer(const QString &message) override { relayed.append(message); }
+    void pushCurrentInfo() override { ++pushes; }
     void showResetData(const QString &text) override
     {
         popups.append(text);
@@ -185,5 +187,7 @@ public:
     int loginGUIShown = 0;
     int logouts = 0;
     int reminders = 0;
+    QStringList relayed; // input thread; read once the session has gone quiet
+    std::atomic<int> pushes{0};
     bool demo = false;
 };

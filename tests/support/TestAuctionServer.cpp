@@ -68,7 +68,11 @@ void TestAuctionServer::stop()
 {
     if (!thread.joinable())
         return;
-    stopping.store(true);
+    {
+        std::lock_guard lock(mutex);
+        stopping.store(true);
+    }
+    changed.notify_all();
     {
         std::lock_guard lock(d->socketMutex);
         shutdownFd(d->acceptor->native_handle());
@@ -88,6 +92,15 @@ void TestAuctionServer::setHandOffOverride(const QString &frame, bool closeWitho
     hasHandOffOverride = true;
     handOffOverride = frame;
     handOffCloseOnly = closeWithoutFrame;
+}
+
+void TestAuctionServer::setPauseReading(bool on)
+{
+    {
+        std::lock_guard lock(mutex);
+        pauseReading = on;
+    }
+    changed.notify_all();
 }
 
 void TestAuctionServer::setLoginReply(const QString &reply)
@@ -277,8 +290,15 @@ void TestAuctionServer::serveSession()
         return;
     }
     QString frame;
-    while (!stopping.load() && readFrame(*s, frame))
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return !pauseReading || stopping.load(); });
+        }
+        if (stopping.load() || !readFrame(*s, frame))
+            break;
         handleFrame(frame);
+    }
 }
 
 void TestAuctionServer::handleFrame(const QString &frame)

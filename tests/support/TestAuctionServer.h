@@ -44,6 +44,8 @@ public:
     void setEchoReplies(bool on) { echoReplies = on; }
     // Frames sent right after each Auction State.
     void setAfterStateScript(const QStringList &frames);
+    // Stops reading the console's frames (a server that no longer reads) until switched back.
+    void setPauseReading(bool on);
     // How many Auction State requests to ignore before answering (0: answer every one).
     void setIgnoreStateRequests(int n) { ignoreStateRequests = n; }
     // The ring's requests are answered by this script (none: they are only recorded).
@@ -109,4 +111,5 @@ private:
     QStringList record;
     std::shared_ptr<RingScript> ringScript;
     bool open = false;
+    bool pauseReading = false;
 };
