@@ -388,10 +388,12 @@ TEST_F(StartupEndToEnd, StatusLinesAndServersThatAreNotAvailable)
     proc->setEnv("GAVELSTAND_TEST_CLOSE", "1");
     ASSERT_TRUE(run());
     EXPECT_EQ(proc->exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(log.contains("Reading parameters from \n" + base("a1") + "auctioneer/index.htm\n"))
-        << log.toStdString();
-    EXPECT_TRUE(log.contains("Configuring to be Server for Rostrum clients at\n127.0.0.1:7777\n"))
-        << log.toStdString();
+    // Other threads (the sound loader) may print between two status lines.
+    const QStringList lines = log.split('\n');
+    EXPECT_TRUE(lines.contains("Reading parameters from ")) << log.toStdString();
+    EXPECT_TRUE(lines.contains(base("a1") + "auctioneer/index.htm"));
+    EXPECT_TRUE(lines.contains("Configuring to be Server for Rostrum clients at"));
+    EXPECT_TRUE(lines.contains("127.0.0.1:7777"));
     EXPECT_TRUE(log.contains("The rostrum server is not available in this console version: not started."));
     EXPECT_FALSE(log.contains("The relay for bidder clients is not available"));
 }

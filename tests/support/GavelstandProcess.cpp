@@ -10,7 +10,8 @@ GavelstandProcess::GavelstandProcess(const QString &workingDirectory)
     // Under AddressSanitizer the program's exit status would also carry leaks of system libraries.
     if (!env.contains(QStringLiteral("LSAN_OPTIONS")))
         env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   QStringLiteral("suppressions=" GAVELSTAND_SOURCE_DIR "/tests/support/lsan.supp"));
+                   QStringLiteral("suppressions=" GAVELSTAND_SOURCE_DIR
+                                  "/tests/support/lsan.supp:print_suppressions=0"));
 }
 
 void GavelstandProcess::setEnv(const QString &name, const QString &value)
