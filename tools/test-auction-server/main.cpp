@@ -1,6 +1,6 @@
 // The test auction server as a program: a sample auction of a few hundred lots on 127.0.0.1, with its web
-// side (auction list, auctioneer page, sounds). It writes a configuration file for the console and prints
-// "READY" once both sides listen; it runs until it is interrupted.
+// side (auction list, auctioneer page, auction information, sounds). It writes a configuration file for the
+// console and prints "READY" once both sides listen; it runs until it is interrupted.
 #include "AuctionStateBuilder.h"
 #include "RingScript.h"
 #include "TestAuctionServer.h"
@@ -159,6 +159,11 @@ int main(int argc, char **argv)
                  (QStringLiteral("sample[#]SAMPLE1[#]Sample Sale (test auction server)[#]today[#]") + base +
                   QStringLiteral("[#]DEMO\n"))
                      .toUtf8());
+    // What a server says of its auction under the login form: a few lines of plain text.
+    web->setAuctionInfo((QStringLiteral("Sample Sale (test auction server)\nToday, live from the rostrum\n") +
+                         decimal(nbLots) + QStringLiteral(" lots, ") + decimal(internetBidders.size()) +
+                         QStringLiteral(" registered Internet bidders\n"))
+                            .toUtf8());
     web->putFile(QStringLiteral("auctioneer/sounds/silence.au"), tone(800, 0));
     web->putFile(QStringLiteral("auctioneer/sounds/bid.au"), tone(1600, 8));
     web->putFile(QStringLiteral("auctioneer/sounds/internetbid.au"), tone(1600, 5));
