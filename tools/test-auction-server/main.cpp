@@ -3,6 +3,7 @@
 // console and prints "READY" once both sides listen; it runs until it is interrupted.
 #include "AuctionStateBuilder.h"
 #include "RingScript.h"
+#include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
 
@@ -37,23 +38,8 @@ void say(const QString &line)
 // A short tone as a Sun audio file, so that the console's sounds load.
 QByteArray tone(int samples, int period)
 {
-    QByteArray b;
-    auto be32 = [&b](quint32 v) {
-        for (int s = 24; s >= 0; s -= 8)
-            b.append(char((v >> s) & 0xFF));
-    };
-    b.append(".snd");
-    be32(24);
-    be32(quint32(samples * 2));
-    be32(3);
-    be32(8000);
-    be32(1);
-    for (int i = 0; i < samples; ++i) {
-        const qint16 v = period > 0 && (i / period) % 2 ? 6000 : -6000;
-        b.append(char((v >> 8) & 0xFF));
-        b.append(char(v & 0xFF));
-    }
-    return b;
+    return SunAudioFixture::make(
+        samples, [period](int i) { return qint16(period > 0 && (i / period) % 2 ? 6000 : -6000); });
 }
 
 // The registered Internet bidders of the sample auction; they bid on the lot being sold.
