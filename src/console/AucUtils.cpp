@@ -76,9 +76,7 @@ bool waitForOutcome(Reader &reader, ReaderMonitor &monitor, std::optional<QStrin
 
 void AucUtils::printLine(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    Utils::printLine(text);
 }
 
 int AucUtils::readerWaitMs(int defaultMs)
