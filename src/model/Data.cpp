@@ -33,10 +33,22 @@ Data::LotPtr Data::getLot(const QString &lotNo) const
 int Data::getIndexForLot(const QString &lotNo) const
 {
     std::lock_guard guard(mutex);
-    const LotPtr lot = getLot(lotNo);
+    return indexOfLot(getLot(lotNo));
+}
+
+int Data::indexOfLot(const LotPtr &lot) const
+{
+    std::lock_guard guard(mutex);
     if (!lot)
         return -1;
-    return static_cast<int>(vtLots.indexOf(lot));
+    const qsizetype hint = lot->listPosHint;
+    if (hint >= 0 && hint < vtLots.size() && vtLots[hint] == lot)
+        return static_cast<int>(hint);
+    // Renumbered from the back, so that a lot listed twice gets its first place, as a scan would.
+    for (qsizetype i = vtLots.size() - 1; i >= 0; --i)
+        vtLots[i]->listPosHint = i;
+    const qsizetype at = lot->listPosHint;
+    return at >= 0 && at < vtLots.size() && vtLots[at] == lot ? static_cast<int>(at) : -1;
 }
 
 Data::LotPtr Data::getCurrentLot() const

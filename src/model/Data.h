@@ -164,6 +164,9 @@ public:
     bool inRange(int index) const;
     LotPtr getLot(const QString &lotNo) const;
     int getIndexForLot(const QString &lotNo) const;
+    // The lot's index in vtLots, or -1. Constant time while the list is unchanged: each lot keeps a
+    // position hint, checked on use; a stale hint (after an insert or removal) renumbers the list once.
+    int indexOfLot(const LotPtr &lot) const;
     LotPtr getCurrentLot() const;
     bool isCurrentLot(const Lot &lot) const;
     bool isCurrentLot(const QString &lotNo) const;

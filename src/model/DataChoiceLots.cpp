@@ -279,7 +279,7 @@ int Data::setGrMinNbLotsToSelect(const QString &lotNo, int n)
         return -1;
     for (const LotPtr &lot : lots)
         lot->grMinNbLotsToSelect = n;
-    return int(vtLots.indexOf(lots.first()));
+    return indexOfLot(lots.first());
 }
 
 void Data::resetChoiceLot(const Lot &lot)
@@ -511,7 +511,7 @@ QString Data::lotSoldChoiceLot(char16_t code, const QString &text, const QString
     if (!notChosen.isEmpty()) {
         notChosen.first()->asking = amountText;
         notChosen.first()->askingInc = oldAskingInc;
-        currLotIdx = int(vtLots.indexOf(notChosen.first()));
+        currLotIdx = indexOfLot(notChosen.first());
     }
     return QString();
 }

@@ -92,7 +92,7 @@ QList<int> Data::getGroupIndexes(const QString &lotNo) const
     auto guard = lock();
     QList<int> indexes;
     for (const LotPtr &lot : getGroupLots(lotNo))
-        indexes.append(int(vtLots.indexOf(lot)));
+        indexes.append(indexOfLot(lot));
     return indexes;
 }
 
@@ -486,7 +486,7 @@ QString Data::assignGroupOrSet(const QStringList &lines, const QString &text, Lo
     }
     for (const LotPtr &lot : std::as_const(newLots)) {
         if (const LotPtr old = getLot(lot->lotNo)) {
-            const qsizetype idx = vtLots.indexOf(old);
+            const int idx = indexOfLot(old);
             removeLotFromList(old);
             if (idx >= 0 && idx < currLotIdx)
                 --currLotIdx;

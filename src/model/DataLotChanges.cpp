@@ -56,7 +56,7 @@ int Data::insertLotInOrder(const LotPtr &lot)
 
 void Data::removeLotFromList(const LotPtr &lot)
 {
-    const qsizetype idx = vtLots.indexOf(lot);
+    const int idx = indexOfLot(lot);
     if (idx >= 0)
         vtLots.removeAt(idx);
     htLots.remove(lot->lotNo.toUpper());

@@ -111,6 +111,10 @@ public:
     void removeAllOffers();
     void removeOffer(const OfferPtr &offer);
 
+    // Where the model last saw this lot in its lot list: a hint for finding the lot's index by
+    // number without a scan, checked on every use (Data keeps it, under the model lock).
+    mutable qsizetype listPosHint = -1;
+
 private:
     bool qtyAllowsChoice() const;
 };

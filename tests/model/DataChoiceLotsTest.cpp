@@ -600,6 +600,7 @@ TEST_F(DataQtyChoiceTest, ASplitPartIsSplitAgainWithTheNextNumber)
                                     sold, next, unused),
               QString());
     EXPECT_EQ(lotNumbers(), (QStringList{"A0", "A1", "A1[[001]]", "A1[[002]]", "B1"}));
+    EXPECT_EQ(indexMismatches(), QString());
     EXPECT_EQ(lot(QStringLiteral("A1[[002]]"))->qty, QStringLiteral("1.0"));
 }
 

@@ -284,6 +284,7 @@ TEST_F(DataGroupsTest, AssignReplacesTheLotsOfASet)
     EXPECT_EQ(data.assignGroupOrSet(lines, QString(), first), QString());
     EXPECT_EQ(first.lotNo, QStringLiteral("2"));
     EXPECT_EQ(lotNumbers(), (QStringList{"1", "2", "3", "4", "5", "7"}));
+    EXPECT_EQ(indexMismatches(), QString());
     EXPECT_EQ(lot(QStringLiteral("2"))->title, QStringLiteral("T2"));
     EXPECT_EQ(lot(QStringLiteral("2"))->vtBids.size(), 1);
     ASSERT_TRUE(lot(QStringLiteral("2"))->getOffer(QStringLiteral("Ann")));

@@ -55,6 +55,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataAddLotOrder,
                                          InsertCase{"10", "05", 0, 1}, InsertCase{"30", "3", 2, 3},
                                          InsertCase{noLot, "00", 0, -1}, InsertCase{"20", "2", 1, 2}));
 
+// Lookups by number answer from each lot's remembered place: every insert and removal must leave
+// them exact, also for lots looked up before the list changed.
+TEST_F(DataLotChangesTest, IndexesByNumberFollowInsertsAndRemovals)
+{
+    EXPECT_EQ(indexMismatches(), QString());
+    const Data::LotPtr thirty = lot(QStringLiteral("30"));
+    EXPECT_EQ(addLot(QStringLiteral("15")), 1);
+    EXPECT_EQ(data.getIndexForLot(QStringLiteral("30")), 3);
+    EXPECT_EQ(addLot(QStringLiteral("05")), 0);
+    EXPECT_EQ(addLot(QStringLiteral("40")), 5);
+    EXPECT_EQ(indexMismatches(), QString());
+    EXPECT_EQ(data.lotAction(QStringLiteral("-1|||DelLots|auc|05|30|"), QString()), QString());
+    EXPECT_EQ(lotNumbers(), (QStringList{"10", "15", "20", "40"}));
+    EXPECT_EQ(indexMismatches(), QString());
+    EXPECT_EQ(data.getIndexForLot(QStringLiteral("30")), -1);
+    EXPECT_EQ(data.indexOfLot(thirty), -1); // its old place is still in range
+    EXPECT_EQ(data.indexOfLot(nullptr), -1);
+    EXPECT_EQ(data.getIndexForLot(QStringLiteral("99")), -1);
+
+    // A lot put straight into the lists is found too.
+    auto extra = std::make_shared<Lot>();
+    extra->lotNo = QStringLiteral("50");
+    data.vtLots.prepend(extra);
+    data.htLots.insert(extra->lotNo, extra);
+    EXPECT_EQ(data.getIndexForLot(QStringLiteral("50")), 0);
+    EXPECT_EQ(indexMismatches(), QString());
+    EXPECT_EQ(data.lotAction(QStringLiteral("-1|||DelLots|auc|[ALLLOTS]|"), QString()), QString());
+    EXPECT_EQ(data.getIndexForLot(QStringLiteral("10")), -1);
+}
+
 TEST_F(DataLotChangesTest, AddingAnExistingNumberInAnotherCaseAddsNothing)
 {
     addLot(QStringLiteral("A1"));

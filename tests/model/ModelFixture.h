@@ -79,6 +79,21 @@ protected:
         return numbers;
     }
 
+    // "" when every listed lot is found at its place by number (in any case), else the first miss.
+    QString indexMismatches() const
+    {
+        for (qsizetype i = 0; i < data.vtLots.size(); ++i) {
+            const QString no = data.vtLots[i]->lotNo;
+            for (const QString &asked : {no, no.toLower()}) {
+                const int found = data.getIndexForLot(asked);
+                if (found != i)
+                    return asked + QStringLiteral(" at ") + QString::number(i) +
+                           QStringLiteral(", found at ") + QString::number(found);
+            }
+        }
+        return {};
+    }
+
     AuctionStateBuilder state;
     Data data;
 };
