@@ -895,24 +895,8 @@ bool Utils::validEmail(const QString &s)
 
 int Utils::getIndexOfString(const QStringList &list, const QString &key, QString *found)
 {
-    qsizetype lo = 0;
-    qsizetype hi = list.size() - 1;
-    while (lo <= hi) {
-        const qsizetype mid = (lo + hi) / 2;
-        const int c = key.compare(list.at(mid));
-        if (c == 0) {
-            if (found)
-                found->append(QStringLiteral("true"));
-            return int(mid);
-        }
-        if (c > 0)
-            lo = mid + 1;
-        else
-            hi = mid - 1;
-    }
-    if (found)
-        found->append(QStringLiteral("false"));
-    return int(lo);
+    return searchSorted(
+        list.size(), [&](qsizetype i) { return key.compare(list.at(i)); }, found);
 }
 
 void Utils::sortVector(QStringList &list)
