@@ -1,5 +1,6 @@
 #include "Utils.h"
 
+#include "CurlOptions.h"
 #include "Tokenizer.h"
 #include "UTFFrame.h"
 
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <curl/curl.h>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -1159,14 +1159,8 @@ bool Utils::webFileExists(const QString &url)
     CURL *curl = curl_easy_init();
     if (!curl)
         return false;
-    curl_easy_setopt(curl, CURLOPT_URL, u.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    CurlOptions::setCommon(curl, u.constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
     const CURLcode rc = curl_easy_perform(curl);
