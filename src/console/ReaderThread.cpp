@@ -33,9 +33,9 @@ QString ReaderThread::fetchLines(const QString &url, QStringList &lines)
     limits.connectTimeoutMs = std::min(waitMs, 10000);
     // A little past the wait: the waiting caller decides that a try ran out, then cancels it.
     limits.totalTimeoutMs = waitMs + 2000;
-    limits.maxBytes = 4 * 1024 * 1024;
+    limits.maxBytes = qint64(4) * 1024 * 1024;
     limits.cancel = &cancel;
-    const QString error = SvrUtils::fetchFileHTTP(url, 10000, QString(), &lines, nullptr, limits);
+    QString error = SvrUtils::fetchFileHTTP(url, 10000, QString(), &lines, nullptr, limits);
     if (error.isEmpty())
         return error;
     return QStringLiteral("Error reading file ") + url + QStringLiteral(":\n") + error;

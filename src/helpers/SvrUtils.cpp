@@ -1,6 +1,7 @@
 #include "SvrUtils.h"
 
 #include "BrowserConnection.h"
+#include "CurlOptions.h"
 #include "Utils.h"
 
 #include <QDir>
@@ -80,14 +81,8 @@ Failure httpGet(const QString &url, const SvrUtils::Limits &limits,
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     const QByteArray urlBytes = parsed.toEncoded();
     CURL *c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    CurlOptions::setCommon(c, urlBytes.constData());
     curl_easy_setopt(c, CURLOPT_PROXY, ""); // the auction servers are reached directly
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));

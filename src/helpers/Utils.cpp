@@ -1,5 +1,6 @@
 #include "Utils.h"
 
+#include "CurlOptions.h"
 #include "Tokenizer.h"
 #include "UTFFrame.h"
 
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <curl/curl.h>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -895,24 +895,8 @@ bool Utils::validEmail(const QString &s)
 
 int Utils::getIndexOfString(const QStringList &list, const QString &key, QString *found)
 {
-    qsizetype lo = 0;
-    qsizetype hi = list.size() - 1;
-    while (lo <= hi) {
-        const qsizetype mid = (lo + hi) / 2;
-        const int c = key.compare(list.at(mid));
-        if (c == 0) {
-            if (found)
-                found->append(QStringLiteral("true"));
-            return int(mid);
-        }
-        if (c > 0)
-            lo = mid + 1;
-        else
-            hi = mid - 1;
-    }
-    if (found)
-        found->append(QStringLiteral("false"));
-    return int(lo);
+    return searchSorted(
+        list.size(), [&](qsizetype i) { return key.compare(list.at(i)); }, found);
 }
 
 void Utils::sortVector(QStringList &list)
@@ -1175,14 +1159,8 @@ bool Utils::webFileExists(const QString &url)
     CURL *curl = curl_easy_init();
     if (!curl)
         return false;
-    curl_easy_setopt(curl, CURLOPT_URL, u.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    CurlOptions::setCommon(curl, u.constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
     const CURLcode rc = curl_easy_perform(curl);

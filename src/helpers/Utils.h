@@ -193,11 +193,20 @@ public:
     template <typename List>
     static int getIndexOfObject(const List &list, const Comparator2 &key, QString *found = nullptr)
     {
+        return searchSorted(
+            qsizetype(std::size(list)), [&](qsizetype i) { return key.compareTo(asComparator(list[i])); },
+            found);
+    }
+    // The binary search itself: compareAt(i) compares the key with element i of an ascending list of size
+    // elements. The result and found as for getIndexOfObject.
+    template <typename CompareAt>
+    static int searchSorted(qsizetype size, CompareAt compareAt, QString *found)
+    {
         qsizetype lo = 0;
-        qsizetype hi = qsizetype(std::size(list)) - 1;
+        qsizetype hi = size - 1;
         while (lo <= hi) {
             const qsizetype mid = (lo + hi) / 2;
-            const int c = key.compareTo(asComparator(list[mid]));
+            const int c = compareAt(mid);
             if (c == 0) {
                 if (found)
                     found->append(QStringLiteral("true"));

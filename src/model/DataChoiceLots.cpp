@@ -554,8 +554,7 @@ QString Data::lotSoldChoiceLotMultiBuyers(char16_t code, const QString &text, co
                QStringLiteral(", must be a Choice Lot of type Numeric with quantities of all lots equal 1. "
                               "Lot: ") +
                head;
-    if (const QString refused =
-            checkChoiceSale(*lot, amountText, lot->grWinnerOfThisChoiceLot, f[2], err, head);
+    if (QString refused = checkChoiceSale(*lot, amountText, lot->grWinnerOfThisChoiceLot, f[2], err, head);
         !refused.isEmpty())
         return refused;
 
@@ -700,8 +699,7 @@ QString Data::lotSoldQtyChoice(char16_t code, const QString &text, const QString
         return err + QStringLiteral(", this lot is not the current lot being auctioned: ") + lotNo;
     if (!lot->isQtyChoiceWithWinner())
         return err + QStringLiteral(", this lot is not a Qty Choice Lot or it has no Winner yet: ") + lotNo;
-    if (const QString refused =
-            checkChoiceSale(*lot, amountText, lot->winnerOfThisQtyChoice, f[2], err, lotNo);
+    if (QString refused = checkChoiceSale(*lot, amountText, lot->winnerOfThisQtyChoice, f[2], err, lotNo);
         !refused.isEmpty())
         return refused;
 

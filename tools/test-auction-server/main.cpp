@@ -6,6 +6,7 @@
 #include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
+#include "Utils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -26,13 +26,6 @@ namespace {
 QString decimal(qint64 v)
 {
     return QString::fromLatin1(std::to_string(v));
-}
-
-void say(const QString &line)
-{
-    const QByteArray b = line.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-    std::fflush(stdout);
 }
 
 // A short tone as a Sun audio file, so that the console's sounds load.
@@ -129,7 +122,7 @@ int main(int argc, char **argv)
             web->stop();
     }
     if (basePort < 0) {
-        say(QStringLiteral("test-auction-server: no free pair of ports on 127.0.0.1"));
+        Utils::printLine(QStringLiteral("test-auction-server: no free pair of ports on 127.0.0.1"));
         return 1;
     }
     auto script = std::make_shared<RingScript>(QStringLiteral("demo1"));
@@ -159,7 +152,7 @@ int main(int argc, char **argv)
     const QString config = outDir + QStringLiteral("/gavelstand.cfg");
     QFile cfg(config);
     if (!cfg.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        say(QStringLiteral("test-auction-server: cannot write ") + config);
+        Utils::printLine(QStringLiteral("test-auction-server: cannot write ") + config);
         return 1;
     }
     cfg.write((QStringLiteral("; written by the test auction server\nAuctionListURL=") + base +
@@ -167,9 +160,10 @@ int main(int argc, char **argv)
                   .toUtf8());
     cfg.close();
 
-    say(QStringLiteral("READY base port ") + decimal(basePort) + QStringLiteral(", web ") + base +
-        QStringLiteral(", lots ") + decimal(nbLots) + QStringLiteral(", config ") + config);
-    say(QStringLiteral("The demo login is filled into the console's form."));
+    Utils::printLine(QStringLiteral("READY base port ") + decimal(basePort) + QStringLiteral(", web ") +
+                     base + QStringLiteral(", lots ") + decimal(nbLots) + QStringLiteral(", config ") +
+                     config);
+    Utils::printLine(QStringLiteral("The demo login is filled into the console's form."));
 
     // Now and then an Internet bidder bids on the lot being sold.
     std::mutex bidMutex;
@@ -191,7 +185,7 @@ int main(int argc, char **argv)
 
     int sig = 0;
     sigwait(&stopSignals, &sig);
-    say(QStringLiteral("test-auction-server: stopping"));
+    Utils::printLine(QStringLiteral("test-auction-server: stopping"));
     {
         std::lock_guard lock(bidMutex);
         stopBidders = true;
