@@ -295,10 +295,10 @@ int main(int argc, char **argv)
 
     std::vector<double> login, loginStall, pRate, pLag, pRefresh, pStall, pLate, fRate, fRefresh, fStall;
     bool allComplete = true;
-    std::printf("%-3s | %8s %8s | %7s %7s %8s %8s %8s | %7s %8s %8s\n", "", "login", "", "paced", "", "", "",
-                "", "fast", "", "");
-    std::printf("%-3s | %8s %8s | %7s %7s %8s %8s %8s | %7s %8s %8s\n", "run", "ms", "stall", "w/s", "lag",
-                "refresh", "stall", "late", "w/s", "refresh", "stall");
+    std::printf("%-3s | %8s %8s | %7s %7s %8s %8s %8s | %7s %8s %8s %7s\n", "", "login", "", "paced", "", "",
+                "", "", "fast", "", "", "");
+    std::printf("%-3s | %8s %8s | %7s %7s %8s %8s %8s | %7s %8s %8s %7s\n", "run", "ms", "stall", "w/s",
+                "lag", "refresh", "stall", "late", "w/s", "refresh", "stall", "batches");
     for (int run = 1; run <= runs; ++run) {
         StreamResult r[2];
         double lms = -1, lstall = -1;
@@ -327,12 +327,14 @@ int main(int argc, char **argv)
         fRate.push_back(f.rate);
         fRefresh.push_back(f.maxRefreshMs);
         fStall.push_back(f.maxStallMs);
-        std::printf("%-3d | %8.1f %8.1f | %7.0f %7.1f %8.1f %8.1f %8.1f | %7.0f %8.1f %8.1f%s\n", run, lms,
-                    lstall, p.rate, p.lagMs, p.maxRefreshMs, p.maxStallMs, p.sendLateMs, f.rate,
-                    f.maxRefreshMs, f.maxStallMs, p.complete && f.complete ? "" : "  (messages lost)");
+        std::printf("%-3d | %8.1f %8.1f | %7.0f %7.1f %8.1f %8.1f %8.1f | %7.0f %8.1f %8.1f %7d%s\n", run,
+                    lms, lstall, p.rate, p.lagMs, p.maxRefreshMs, p.maxStallMs, p.sendLateMs, f.rate,
+                    f.maxRefreshMs, f.maxStallMs, f.refreshes,
+                    p.complete && f.complete ? "" : "  (messages lost)");
     }
     std::printf("(ms; lag: last write to last message in the model; refresh: longest time without a ring\n"
-                " refresh; stall: longest GUI-thread stall; late: the paced writer's worst lateness)\n");
+                " refresh; stall: longest GUI-thread stall; late: the paced writer's worst lateness;\n"
+                " batches: ring refreshes seen in the fast stream, about one for each batch dispatched)\n");
 
     const double mLogin = median(login), mPRate = median(pRate), mPRefresh = median(pRefresh),
                  mPStall = median(pStall), mFRate = median(fRate), mFRefresh = median(fRefresh),
