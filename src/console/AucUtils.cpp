@@ -5,6 +5,7 @@
 #include "DateTime.h"
 #include "LogViewer.h"
 #include "MBox.h"
+#include "MsgPanel.h"
 #include "PanelAuctionList.h"
 #include "ReadAuctionListThread.h"
 #include "ReadIndexHtmThread.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -74,9 +76,7 @@ bool waitForOutcome(Reader &reader, ReaderMonitor &monitor, std::optional<QStrin
 
 void AucUtils::printLine(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    Utils::printLine(text);
 }
 
 int AucUtils::readerWaitMs(int defaultMs)
@@ -482,15 +482,19 @@ void AucUtils::getUserSelectedAuction()
 
 void AucUtils::resumeInitialisation()
 {
-    // Call site of the status panel (MsgPanel, 50 pixels in from the edges): until it is merged in, its
-    // status lines go to the run log only.
+    statusLines.clear();
+    const QPalette palette = controller->palette();
+    statusPanel = new MsgPanel(controller, QString(), false, 50, 50, controller->width() - 100,
+                               controller->height() - 100, palette.color(QPalette::Window),
+                               palette.color(QPalette::WindowText));
+    statusPanel->show();
     const QString url = controller->serverBaseURL + QStringLiteral("auctioneer/index.htm");
     const int waitMs = readerWaitMs(15000);
     ReaderMonitor monitor;
     bool answered = false;
     for (int attempt = 1; attempt <= 3 && !answered; ++attempt) {
-        printLine(QStringLiteral("Reading parameters from "));
-        printLine(url);
+        statusLine(QStringLiteral("Reading parameters from "));
+        statusLine(url);
         {
             std::lock_guard<std::mutex> lock(parametersMutex);
             htParameters.clear();
@@ -531,16 +535,32 @@ void AucUtils::resumeInitialisation()
         messageErr(initError);
         endProgram(1);
     }
-    printLine(QStringLiteral("Configuring to be Server for Rostrum clients at"));
-    printLine(aucServerIPStr + QStringLiteral(":") + QString::number(aucServerPort));
-    // Call sites of the rostrum server (ConnectionManagerRR, when aucServerIPStr is set; a failure shows
-    // "Cannot create ConnectionManagerRR at IP:port ..." and ends with status 1) and of the relay
-    // (BridgeAuc, when bridgeAucServerIPStr is set).
+    statusLine(QStringLiteral("Configuring to be Server for Rostrum clients at"));
+    statusLine(aucServerIPStr + QStringLiteral(":") + QString::number(aucServerPort));
+    // This console has no rostrum server or relay yet: say so rather than pretend they run.
+    if (!aucServerIPStr.isEmpty())
+        statusLine(
+            QStringLiteral("The rostrum server is not available in this console version: not started."));
+    if (!bridgeAucServerIPStr.isEmpty())
+        statusLine(
+            QStringLiteral("The relay for bidder clients is not available in this console version: not "
+                           "started."));
+    statusPanel->hide();
+    statusPanel->deleteLater();
+    statusPanel = nullptr;
     controller->start();
 
     // Test hook for the end-to-end runs of the program: closes the main window once started.
     if (qEnvironmentVariable("GAVELSTAND_TEST_CLOSE") == QStringLiteral("1"))
         QTimer::singleShot(0, controller, [this] { controller->close(); });
+}
+
+void AucUtils::statusLine(const QString &text)
+{
+    printLine(text);
+    statusLines.append(text);
+    if (statusPanel)
+        statusPanel->setMessage(statusLines.join(u'\n'));
 }
 
 void AucUtils::windowClosing()

@@ -13,6 +13,8 @@ class SystemLog;
 
 // The start-up environment: command line, configuration file, run log, the choice of the auction, the
 // page parameters and the start-up's message boxes. It lives for the whole run.
+class MsgPanel;
+
 class AucUtils
 {
 public:
@@ -115,7 +117,12 @@ private:
     void openSystemLog();
     static bool parseAddressPort(const QString &value, QString &address, int &port);
 
+    // A line for the auctioneer while the parameters are read: the run log and the status panel.
+    void statusLine(const QString &text);
+
     PanelAuctionList *listWindow = nullptr;
+    MsgPanel *statusPanel = nullptr; // shown from the choice of an auction until the controller starts
+    QStringList statusLines;
     bool ownsController = false;
     mutable std::mutex parametersMutex;
     QHash<QString, QString> htParameters;

@@ -1,23 +1,17 @@
 #include "BrowserControl.h"
 
+#include "Utils.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
 #include <QSysInfo>
-#include <cstdio>
 #include <thread>
 
 namespace {
 
 QMutex pathMutex;
 QString winPath;
-
-void out(const QString &line)
-{
-    const QByteArray b = line.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-    std::fflush(stdout);
-}
 
 } // namespace
 
@@ -61,8 +55,8 @@ bool BrowserControl::startDetached(const QString &program, const QStringList &ar
 {
     if (QProcess::startDetached(program, args))
         return true;
-    out(QStringLiteral("Could not invoke browser, command=") + command);
-    out(QStringLiteral("Caught: cannot start ") + program);
+    Utils::printLine(QStringLiteral("Could not invoke browser, command=") + command);
+    Utils::printLine(QStringLiteral("Caught: cannot start ") + program);
     return false;
 }
 
@@ -77,13 +71,13 @@ void BrowserControl::displayURL(const QString &address)
     QProcess remote;
     remote.start(UNIX_PATH, remoteArguments(address));
     if (!remote.waitForStarted(10000)) {
-        out(QStringLiteral("Could not invoke browser, command=") + command);
-        out(QStringLiteral("Caught: ") + remote.errorString());
+        Utils::printLine(QStringLiteral("Could not invoke browser, command=") + command);
+        Utils::printLine(QStringLiteral("Caught: ") + remote.errorString());
         return;
     }
     if (!remote.waitForFinished(30000)) {
-        out(QStringLiteral("Error bringing up browser, cmd='") + command + QLatin1Char('\''));
-        out(QStringLiteral("Caught: ") + remote.errorString());
+        Utils::printLine(QStringLiteral("Error bringing up browser, cmd='") + command + QLatin1Char('\''));
+        Utils::printLine(QStringLiteral("Caught: ") + remote.errorString());
         remote.kill();
         remote.waitForFinished(1000);
         return;

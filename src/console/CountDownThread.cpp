@@ -2,28 +2,14 @@
 
 #include "Utils.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QMutexLocker>
 #include <QThread>
 #include <QWidget>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 
 namespace {
-
-void out(const QString &line)
-{
-    const QByteArray b = line.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-    std::fflush(stdout);
-}
-
-qint64 nowMs()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
 
 // A whole decimal number >= 0, or -1.
 qint64 wholeNumber(const QString &text)
@@ -78,7 +64,7 @@ void CountDownThread::setTimeLeft(qint64 ms, const QString &caption)
     qint64 target = 0;
     {
         QMutexLocker lock(&mutex);
-        targetTime = ms > 0 ? nowMs() + ms : 0;
+        targetTime = ms > 0 ? Utils::nowMillis() + ms : 0;
         target = targetTime;
     }
     if (QThread::currentThread() == thread())
@@ -110,7 +96,7 @@ qint64 CountDownThread::getTimeLeft()
     QMutexLocker lock(&mutex);
     if (targetTime <= 0)
         return 0;
-    const qint64 left = targetTime - nowMs();
+    const qint64 left = targetTime - Utils::nowMillis();
     if (left <= 0) {
         targetTime = 0;
         return 0;
@@ -129,7 +115,7 @@ void CountDownThread::tick()
             timer.stop();
             return;
         }
-        s = (targetTime - nowMs()) / 1000;
+        s = (targetTime - Utils::nowMillis()) / 1000;
         if (s <= 0)
             targetTime = 0;
     }
@@ -152,7 +138,7 @@ void CountDownThread::stopThread()
     else
         QMetaObject::invokeMethod(&timer, &QTimer::stop, Qt::QueuedConnection);
     if (wasRunning)
-        out(QStringLiteral("CountDownThread thread terminated."));
+        Utils::printLine(QStringLiteral("CountDownThread thread terminated."));
 }
 
 QString CountDownThread::hmsText(qint64 s)

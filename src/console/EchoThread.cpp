@@ -1,24 +1,11 @@
 #include "EchoThread.h"
 
 #include "PanelLogin.h"
+#include "Utils.h"
 
-#include <QDateTime>
 #include <chrono>
-#include <cstdio>
 
 namespace {
-
-void out(const QString &line)
-{
-    const QByteArray b = line.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-    std::fflush(stdout);
-}
-
-qint64 nowMs()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
 
 QString decimal(qint64 v)
 {
@@ -73,15 +60,15 @@ void EchoThread::run()
 {
     using std::chrono::milliseconds;
     std::unique_lock lock(mutex);
-    timeLastOutput = nowMs();
+    timeLastOutput = Utils::nowMillis();
     while (!mustStop.load()) {
         wake.wait_for(lock, milliseconds(echoInterval), [this] { return mustStop.load() || inputReceived; });
         if (mustStop.load())
             break;
         if (inputReceived) {
             inputReceived = false;
-            if (nowMs() - timeLastOutput > noReplyInterval) {
-                const qint64 now = nowMs();
+            if (Utils::nowMillis() - timeLastOutput > noReplyInterval) {
+                const qint64 now = Utils::nowMillis();
                 lock.unlock();
                 const bool ok = login->writeToServer(QStringLiteral("-[NO_REPLY]") + decimal(now));
                 lock.lock();
@@ -91,7 +78,7 @@ void EchoThread::run()
             }
             continue;
         }
-        const qint64 now = nowMs();
+        const qint64 now = Utils::nowMillis();
         lock.unlock();
         const bool ok = login->writeToServer(QStringLiteral("-") + decimal(now));
         lock.lock();
@@ -105,7 +92,7 @@ void EchoThread::run()
         }
         if (mustStop.load())
             break;
-        out(QStringLiteral("EchoThread: echo NOT received\n"));
+        Utils::printLine(QStringLiteral("EchoThread: echo NOT received\n"));
         lock.unlock();
         if (dead)
             dead();
@@ -113,5 +100,5 @@ void EchoThread::run()
         break;
     }
     running.store(false);
-    out(QStringLiteral("EchoThread terminated."));
+    Utils::printLine(QStringLiteral("EchoThread terminated."));
 }

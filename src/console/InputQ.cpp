@@ -2,18 +2,11 @@
 
 #include "PanelLogin.h"
 #include "SessionSocket.h"
+#include "Utils.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
-
-void out(const QString &line)
-{
-    const QByteArray b = line.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-    std::fflush(stdout);
-}
 
 bool isHighBidUpdate(const QString &t)
 {
@@ -48,7 +41,7 @@ void InputQ::join()
 void InputQ::write(const QString &text)
 {
     if (debug)
-        out(text);
+        Utils::printLine(text);
 }
 
 void InputQ::push(Element e)
@@ -115,7 +108,7 @@ void InputQ::run()
     }
     flush();
     running.store(false);
-    out(QStringLiteral("InputQ terminated."));
+    Utils::printLine(QStringLiteral("InputQ terminated."));
 }
 
 std::optional<MessageBatch> InputQ::deQueue()

@@ -6,21 +6,10 @@
 #include "PanelLogin.h"
 #include "SessionController.h"
 #include "SessionSocket.h"
+#include "Utils.h"
 
 #include <QMetaObject>
-#include <cstdio>
 #include <exception>
-
-namespace {
-
-void out(const QString &line)
-{
-    const QByteArray b = line.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 InputThread::InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration,
                          std::shared_ptr<SessionSocket> sessionSocket)
@@ -121,9 +110,9 @@ void InputThread::run()
     try {
         loop();
     } catch (const std::exception &e) {
-        out(QStringLiteral("InputThread terminated: ") + QString::fromUtf8(e.what()));
+        Utils::printLine(QStringLiteral("InputThread terminated: ") + QString::fromUtf8(e.what()));
     }
-    out(QStringLiteral("InputThread terminated."));
+    Utils::printLine(QStringLiteral("InputThread terminated."));
     std::unique_ptr<EchoThread> echo;
     std::unique_ptr<InputQ> queue;
     {

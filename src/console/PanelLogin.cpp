@@ -18,16 +18,8 @@
 #include <QThread>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 
 namespace {
-
-void out(const QString &line)
-{
-    const QByteArray b = line.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-    std::fflush(stdout);
-}
 
 QString decimal(qint64 v)
 {
@@ -341,10 +333,10 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
         SessionSocket::ErrorKind kind;
         session = SessionSocket::connect(serverHost, port, settings.connectTimeout, iBufferSize, error, kind);
         if (!session) {
-            out((kind == SessionSocket::ErrorKind::UnknownHost
-                     ? QStringLiteral("Socket failed, trying to connect to unknown host: ")
-                     : QStringLiteral("Socket failed, exception: ")) +
-                error);
+            Utils::printLine((kind == SessionSocket::ErrorKind::UnknownHost
+                                  ? QStringLiteral("Socket failed, trying to connect to unknown host: ")
+                                  : QStringLiteral("Socket failed, exception: ")) +
+                             error);
             fatalIO(error, QStringLiteral("\nCannot connect to host ") + serverHost +
                                QStringLiteral(" at the random port ") + decimal(port) +
                                QStringLiteral(".\n\n") + advice());
@@ -443,9 +435,9 @@ void PanelLogin::testConnected()
         input = fresh;
     }
     fresh->start();
-    out(QStringLiteral("Connected to server:"));
-    out(QStringLiteral("   Input Stream buffer  : ") + bufferText(iBufferSize));
-    out(QStringLiteral("   Output Stream buffer : ") + bufferText(oBufferSize));
+    Utils::printLine(QStringLiteral("Connected to server:"));
+    Utils::printLine(QStringLiteral("   Input Stream buffer  : ") + bufferText(iBufferSize));
+    Utils::printLine(QStringLiteral("   Output Stream buffer : ") + bufferText(oBufferSize));
     post([this] { controller->showIntroMessages(QStringLiteral("Requesting data..."), QString()); });
     writeToServer(QStringLiteral("s") +
                   (settings.zipAuctionState ? QStringLiteral("ZIP") : QStringLiteral("NOZIP")));
@@ -480,8 +472,9 @@ bool PanelLogin::writeToServer(const QString &message)
     QByteArray frame;
     if (!UTFFrame::appendFrame(frame, message)) {
         // Refused before anything is written; the session goes on. The text itself is not logged.
-        out(QStringLiteral("writeToServer: message of ") + decimal(UTFFrame::encodedLength(message)) +
-            QStringLiteral(" bytes is too long for one frame (at most 65535), not sent."));
+        Utils::printLine(QStringLiteral("writeToServer: message of ") +
+                         decimal(UTFFrame::encodedLength(message)) +
+                         QStringLiteral(" bytes is too long for one frame (at most 65535), not sent."));
         return false;
     }
     QString failure;
@@ -640,9 +633,9 @@ void PanelLogin::fatalIO(const QString &detail, const QString &message)
         if ((isConnecting.load() || connected.load()) && !isDisconnecting.load()) {
             disconnectFromServer(false, false);
             // The login frame never reaches here: the details are socket errors and protocol texts.
-            out(QStringLiteral("fatalIO:"));
-            out(QStringLiteral("   ") + detail);
-            out(QStringLiteral("   ") + message);
+            Utils::printLine(QStringLiteral("fatalIO:"));
+            Utils::printLine(QStringLiteral("   ") + detail);
+            Utils::printLine(QStringLiteral("   ") + message);
             popup(QStringLiteral("L") + (message.isNull() ? QStringLiteral("null") : message));
         }
     }

@@ -3,34 +3,20 @@
 #include "AucUtils.h"
 #include "AuctioneerApplet.h"
 #include "ReaderMonitor.h"
-#include "SvrUtils.h"
-
-#include <algorithm>
 
 ReadAuctionListThread::ReadAuctionListThread(AuctioneerApplet *controller, AucUtils *environment,
                                              ReaderMonitor *monitor, int waitMs)
-    : controller(controller), environment(environment), monitor(monitor), waitMs(waitMs)
+    : controller(controller), environment(environment), monitor(monitor), reader(waitMs)
 {}
-
-ReadAuctionListThread::~ReadAuctionListThread()
-{
-    stop();
-}
 
 void ReadAuctionListThread::start()
 {
-    running = true;
-    thread = std::thread([this] {
-        run();
-        running = false;
-    });
+    reader.start([this] { run(); });
 }
 
 void ReadAuctionListThread::stop()
 {
-    cancel = true;
-    if (thread.joinable())
-        thread.join();
+    reader.stop();
 }
 
 QString ReadAuctionListThread::parseLines(const QString &url, const QStringList &lines,
@@ -50,27 +36,16 @@ void ReadAuctionListThread::run()
 {
     try {
         const QString url = controller->auctionListURL;
-        SvrUtils::Limits limits;
-        limits.connectTimeoutMs = std::min(waitMs, 10000);
-        // A little past the wait: the waiting caller decides that a try ran out, then cancels it.
-        limits.totalTimeoutMs = waitMs + 2000;
-        limits.maxBytes = 4 * 1024 * 1024;
-        limits.cancel = &cancel;
         QStringList lines;
         lines.reserve(10);
-        QString outcome;
         QList<AuctionListData> list;
-        const QString error = SvrUtils::fetchFileHTTP(url, 10000, QString(), &lines, nullptr, limits);
-        if (!error.isEmpty())
-            outcome = QStringLiteral("Error reading file ") + url + QStringLiteral(":\n") + error;
-        else
+        QString outcome = reader.fetchLines(url, lines);
+        if (outcome.isEmpty())
             outcome = parseLines(url, lines, list);
-        std::lock_guard<std::mutex> lock(monitor->mutex);
-        if (cancel)
-            return; // the caller gave up on this attempt
-        controller->auctionListData = list;
-        environment->readAuctionListException = outcome;
-        monitor->cv.notify_all();
+        reader.publish(*monitor, [&] {
+            controller->auctionListData = list;
+            environment->readAuctionListException = outcome;
+        });
     } catch (const std::exception &e) {
         AucUtils::printLine(QStringLiteral("ReadAuctionListThread: ") + QString::fromUtf8(e.what()));
     }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "AuctionListData.h"
+#include "ReaderThread.h"
 
 #include <QList>
 #include <QString>
-#include <atomic>
-#include <thread>
 
 class AucUtils;
 class AuctioneerApplet;
@@ -18,10 +17,9 @@ class ReadAuctionListThread
 public:
     ReadAuctionListThread(AuctioneerApplet *controller, AucUtils *environment, ReaderMonitor *monitor,
                           int waitMs);
-    ~ReadAuctionListThread();
     void start();
     void stop(); // cancels the transfer and waits for the thread to end
-    bool isAlive() const { return running.load(); }
+    bool isAlive() const { return reader.isAlive(); }
     void run();
 
     // Parses the lines of the file; the reason when a line lacks a required field, else "".
@@ -31,8 +29,5 @@ private:
     AuctioneerApplet *controller;
     AucUtils *environment;
     ReaderMonitor *monitor;
-    int waitMs;
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> running{false};
-    std::thread thread;
+    ReaderThread reader; // last, so that its thread ends before the rest goes
 };

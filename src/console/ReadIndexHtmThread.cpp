@@ -3,10 +3,7 @@
 #include "AucUtils.h"
 #include "AuctioneerApplet.h"
 #include "ReaderMonitor.h"
-#include "SvrUtils.h"
 #include "Utils.h"
-
-#include <algorithm>
 
 const ReadIndexHtmThread::Row ReadIndexHtmThread::table[26] = {
     {"increments", "INC", "", 'A'},
@@ -41,28 +38,17 @@ ReadIndexHtmThread::ReadIndexHtmThread(AuctioneerApplet *controller, AucUtils *e
                                        QHash<QString, QString> *parameters, std::mutex *parametersMutex,
                                        ReaderMonitor *monitor, int waitMs)
     : controller(controller), environment(environment), parameters(parameters),
-      parametersMutex(parametersMutex), monitor(monitor), waitMs(waitMs)
+      parametersMutex(parametersMutex), monitor(monitor), reader(waitMs)
 {}
-
-ReadIndexHtmThread::~ReadIndexHtmThread()
-{
-    stop();
-}
 
 void ReadIndexHtmThread::start()
 {
-    running = true;
-    thread = std::thread([this] {
-        run();
-        running = false;
-    });
+    reader.start([this] { run(); });
 }
 
 void ReadIndexHtmThread::stop()
 {
-    cancel = true;
-    if (thread.joinable())
-        thread.join();
+    reader.stop();
 }
 
 QString ReadIndexHtmThread::cutComment(const QString &line)
@@ -190,37 +176,20 @@ void ReadIndexHtmThread::run()
 {
     try {
         const QString url = controller->serverBaseURL + QStringLiteral("auctioneer/index.htm");
-        SvrUtils::Limits limits;
-        limits.connectTimeoutMs = std::min(waitMs, 10000);
-        // A little past the wait: the waiting caller decides that a try ran out, then cancels it.
-        limits.totalTimeoutMs = waitMs + 2000;
-        limits.maxBytes = 4 * 1024 * 1024;
-        limits.cancel = &cancel;
         QStringList lines;
         lines.reserve(400);
-        QString outcome;
         QHash<QString, QString> found;
-        const QString error = SvrUtils::fetchFileHTTP(url, 10000, QString(), &lines, nullptr, limits);
-        int defined = 0;
-        if (!error.isEmpty()) {
-            outcome = QStringLiteral("Error reading file ") + url + QStringLiteral(":\n") + error;
-        } else {
-            defined = scanStatements(collectStatements(lines), found);
-            if (defined == 0)
-                outcome = QStringLiteral("Error reading file ") + url +
-                          QStringLiteral(
-                              "\nFile does not exist or does not contain required variable definitions.");
-        }
-        std::lock_guard<std::mutex> lock(monitor->mutex);
-        if (cancel)
-            return; // the caller gave up on this attempt
-        {
+        QString outcome = reader.fetchLines(url, lines);
+        if (outcome.isEmpty() && scanStatements(collectStatements(lines), found) == 0)
+            outcome =
+                QStringLiteral("Error reading file ") + url +
+                QStringLiteral("\nFile does not exist or does not contain required variable definitions.");
+        reader.publish(*monitor, [&] {
             std::lock_guard<std::mutex> tableLock(*parametersMutex);
             for (auto it = found.cbegin(); it != found.cend(); ++it)
                 parameters->insert(it.key(), it.value());
-        }
-        environment->readIndexHtmException = outcome;
-        monitor->cv.notify_all();
+            environment->readIndexHtmException = outcome;
+        });
     } catch (const std::exception &e) {
         AucUtils::printLine(QStringLiteral("ReadIndexHtmThread: ") + QString::fromUtf8(e.what()));
     }

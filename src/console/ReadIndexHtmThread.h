@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ReaderThread.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 class AucUtils;
 class AuctioneerApplet;
@@ -29,10 +29,9 @@ public:
     ReadIndexHtmThread(AuctioneerApplet *controller, AucUtils *environment,
                        QHash<QString, QString> *parameters, std::mutex *parametersMutex,
                        ReaderMonitor *monitor, int waitMs);
-    ~ReadIndexHtmThread();
     void start();
     void stop(); // cancels the transfer and waits for the thread to end
-    bool isAlive() const { return running.load(); }
+    bool isAlive() const { return reader.isAlive(); }
     void run();
 
     // The statements of the variable block of a page, in order.
@@ -51,8 +50,5 @@ private:
     QHash<QString, QString> *parameters;
     std::mutex *parametersMutex;
     ReaderMonitor *monitor;
-    int waitMs;
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> running{false};
-    std::thread thread;
+    ReaderThread reader; // last, so that its thread ends before the rest goes
 };

@@ -1,5 +1,7 @@
 #include "SoundsKVT.h"
 
+#include "Utils.h"
+
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QBuffer>
@@ -7,7 +9,6 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <QUrl>
-#include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
 #include <sndfile.h>
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr qsizetype MAX_CLIP_BYTES = 16 * 1024 * 1024;
-
-void out(const QString &line)
-{
-    const QByteArray b = line.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-    std::fflush(stdout);
-}
 
 struct MemFile
 {
@@ -219,7 +213,7 @@ void SoundsKVT::worker()
             }
         }
         if (!error.isEmpty() && !stopping.load())
-            out(QStringLiteral("Error loading sound ") + clip->url + QLatin1Char(' ') + error);
+            Utils::printLine(QStringLiteral("Error loading sound ") + clip->url + QLatin1Char(' ') + error);
         {
             std::lock_guard lock(jobsMutex);
             --busy;
@@ -253,7 +247,7 @@ bool SoundsKVT::haveOutputDevice()
         return true;
     if (!noDeviceLogged) {
         noDeviceLogged = true;
-        out(QStringLiteral("SoundsKVT: no audio output device, sounds are not played."));
+        Utils::printLine(QStringLiteral("SoundsKVT: no audio output device, sounds are not played."));
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "SvrUtils.h"
 
 #include "BrowserConnection.h"
+#include "Utils.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QUrl>
 #include <archive.h>
 #include <archive_entry.h>
-#include <cstdio>
 #include <curl/curl.h>
 #include <functional>
 #include <memory>
@@ -20,13 +20,6 @@ const QString SvrUtils::DL = QStringLiteral("|");
 const QString SvrUtils::DL4 = QStringLiteral("[#]");
 
 namespace {
-
-void printLine(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 enum class Failure { None, BadUrl, Connect, Read, Other };
 
@@ -314,9 +307,10 @@ int SvrUtils::unzipFile(const QString &zipFile, const QString &directory, QStrin
         const QString target = root + relative;
         if (archive_entry_filetype(entry) != AE_IFREG || relative.isEmpty() ||
             !QDir::cleanPath(target).startsWith(root)) {
-            printLine(QStringLiteral("SvrUtils.unzipFile: entry skipped, its name is not a file inside the "
-                                     "folder: ") +
-                      name);
+            Utils::printLine(
+                QStringLiteral("SvrUtils.unzipFile: entry skipped, its name is not a file inside the "
+                               "folder: ") +
+                name);
             continue;
         }
         const QFileInfo info(target);
@@ -397,8 +391,8 @@ bool SvrUtils::copyFile(const QString &source, const QString &destination)
             out.cancelWriting();
         }
     }
-    printLine(QStringLiteral("SvrUtils.copyFile ") + source + QStringLiteral(" to ") + destination +
-              QStringLiteral(": ") + why);
+    Utils::printLine(QStringLiteral("SvrUtils.copyFile ") + source + QStringLiteral(" to ") + destination +
+                     QStringLiteral(": ") + why);
     return false;
 }
 

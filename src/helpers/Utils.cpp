@@ -4,6 +4,7 @@
 #include "UTFFrame.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -639,14 +640,6 @@ QString decimalText(qint64 v)
     return QString::fromLatin1(d.data(), qsizetype(d.size()));
 }
 
-// One line on the program's output, which the run log records.
-void printLine(const QString &line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 // Characters up to U+0020 count as white space, as for trim.
 bool hasWhiteSpace(const QString &s)
 {
@@ -797,8 +790,8 @@ int Utils::getMultiImagesNbImages(const QString &name)
     const auto p = getMultiImages4Parts(name);
     if (p)
         return p->n;
-    printLine(QStringLiteral("Utils.getMultiImagesNbImages: internal error, image name ") + name +
-              QStringLiteral(" is not a valid multi-images name, returning 0."));
+    Utils::printLine(QStringLiteral("Utils.getMultiImagesNbImages: internal error, image name ") + name +
+                     QStringLiteral(" is not a valid multi-images name, returning 0."));
     return 0;
 }
 
@@ -818,9 +811,9 @@ QString Utils::setMultiImagesImageNo(const QString &name, int k)
 {
     const auto p = getMultiImages4Parts(name);
     if (!p) {
-        printLine(QStringLiteral("Utils.setMultiImagesImageNo: internal error, image name ") + name +
-                  QStringLiteral(" is not a valid multi-images name, returning unchanged image name i.e. ") +
-                  name);
+        Utils::printLine(
+            QStringLiteral("Utils.setMultiImagesImageNo: internal error, image name ") + name +
+            QStringLiteral(" is not a valid multi-images name, returning unchanged image name i.e. ") + name);
         return name;
     }
     return p->base + u'-' + decimalText(k) + u'-' + decimalText(p->n) + u'.' + p->extension;
@@ -1153,6 +1146,18 @@ QString Utils::getThreadPriorityName(int priority)
     default:
         return QStringLiteral("UNKNOWN PRIORITY ") + decimalText(priority);
     }
+}
+
+void Utils::printLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+qint64 Utils::nowMillis()
+{
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 void Utils::sleepMillis(qint64 ms)

@@ -259,6 +259,10 @@ public:
     static QString getHexString(QChar c);
     static QString getThreadPriorityName(int priority);
     static void sleepMillis(qint64 ms);
+    // One line on the program's output, which the run log records.
+    static void printLine(const QString &line);
+    // Wall-clock time in milliseconds since the epoch.
+    static qint64 nowMillis();
     // Whether the URL (http or https only) answers without an error, within a few seconds.
     static bool webFileExists(const QString &url);
 

@@ -75,6 +75,36 @@ bool stripNoSaleSuffix(QString &text)
     return false;
 }
 
+// The checks of a sale that the winner's choices decide: the lot is free to sell, it is sold for its high
+// bid, and its high bidder is the winner it holds and the server names. "" when all hold.
+QString checkChoiceSale(const Lot &lot, const QString &amountText, const QString &winner,
+                        const QString &serverWinner, const QString &err, const QString &lotId)
+{
+    if (!Utils::trim(lot.status).isEmpty())
+        return QStringLiteral("Selling of lot ") + lotId +
+               QStringLiteral(" was cancelled because the lot status is currently '") + lot.status +
+               QStringLiteral("'");
+    const double highBid = Utils::getdouble(lot.highBid);
+    if (!Utils::greaterThanZero(highBid))
+        return err + QStringLiteral(", this lot has an invalid High Bid: ") + lotId;
+    const double amount = Utils::getdouble(amountText);
+    if (!Utils::greaterThanZero(amount))
+        return err + QStringLiteral(", this lot has an invalid High Bid from bidder: ") + lotId;
+    if (Utils::different(amount, highBid))
+        return err + QStringLiteral(", this lot has an High Bid different from the High Bid of bidder: ") +
+               lotId;
+    if (!sameText(lot.highBidder, winner))
+        return err +
+               QStringLiteral(
+                   ", this lot has an High Bidder different from the bidder who made the choices: ") +
+               lotId;
+    if (!sameText(serverWinner, winner))
+        return err +
+               QStringLiteral(", this lot has a winner different from the bidder who made the choices: ") +
+               lotId;
+    return QString();
+}
+
 } // namespace
 
 // ---- Winners and choices ----
@@ -524,28 +554,10 @@ QString Data::lotSoldChoiceLotMultiBuyers(char16_t code, const QString &text, co
                QStringLiteral(", must be a Choice Lot of type Numeric with quantities of all lots equal 1. "
                               "Lot: ") +
                head;
-    if (!Utils::trim(lot->status).isEmpty())
-        return QStringLiteral("Selling of lot ") + head +
-               QStringLiteral(" was cancelled because the lot status is currently '") + lot->status +
-               QStringLiteral("'");
-    const double highBid = Utils::getdouble(lot->highBid);
-    if (!Utils::greaterThanZero(highBid))
-        return err + QStringLiteral(", this lot has an invalid High Bid: ") + head;
-    const double amount = Utils::getdouble(amountText);
-    if (!Utils::greaterThanZero(amount))
-        return err + QStringLiteral(", this lot has an invalid High Bid from bidder: ") + head;
-    if (Utils::different(amount, highBid))
-        return err + QStringLiteral(", this lot has an High Bid different from the High Bid of bidder: ") +
-               head;
-    if (!sameText(lot->highBidder, lot->grWinnerOfThisChoiceLot))
-        return err +
-               QStringLiteral(
-                   ", this lot has an High Bidder different from the bidder who made the choices: ") +
-               head;
-    if (!sameText(f[2], lot->grWinnerOfThisChoiceLot))
-        return err +
-               QStringLiteral(", this lot has a winner different from the bidder who made the choices: ") +
-               head;
+    if (const QString refused =
+            checkChoiceSale(*lot, amountText, lot->grWinnerOfThisChoiceLot, f[2], err, head);
+        !refused.isEmpty())
+        return refused;
 
     struct BuyerList
     {
@@ -688,28 +700,10 @@ QString Data::lotSoldQtyChoice(char16_t code, const QString &text, const QString
         return err + QStringLiteral(", this lot is not the current lot being auctioned: ") + lotNo;
     if (!lot->isQtyChoiceWithWinner())
         return err + QStringLiteral(", this lot is not a Qty Choice Lot or it has no Winner yet: ") + lotNo;
-    if (!Utils::trim(lot->status).isEmpty())
-        return QStringLiteral("Selling of lot ") + lotNo +
-               QStringLiteral(" was cancelled because the lot status is currently '") + lot->status +
-               QStringLiteral("'");
-    const double highBid = Utils::getdouble(lot->highBid);
-    if (!Utils::greaterThanZero(highBid))
-        return err + QStringLiteral(", this lot has an invalid High Bid: ") + lotNo;
-    const double amount = Utils::getdouble(amountText);
-    if (!Utils::greaterThanZero(amount))
-        return err + QStringLiteral(", this lot has an invalid High Bid from bidder: ") + lotNo;
-    if (Utils::different(amount, highBid))
-        return err + QStringLiteral(", this lot has an High Bid different from the High Bid of bidder: ") +
-               lotNo;
-    if (!sameText(lot->highBidder, lot->winnerOfThisQtyChoice))
-        return err +
-               QStringLiteral(
-                   ", this lot has an High Bidder different from the bidder who made the choices: ") +
-               lotNo;
-    if (!sameText(f[2], lot->winnerOfThisQtyChoice))
-        return err +
-               QStringLiteral(", this lot has a winner different from the bidder who made the choices: ") +
-               lotNo;
+    if (const QString refused =
+            checkChoiceSale(*lot, amountText, lot->winnerOfThisQtyChoice, f[2], err, lotNo);
+        !refused.isEmpty())
+        return refused;
 
     const QString saleErr = QStringLiteral("Error selling Qty Choice for lot ") + lotNo;
     struct Sale

@@ -741,18 +741,25 @@ void PanelRing::applyIncrementNoOption(const Lot &lot, double h, double a, doubl
     }
 }
 
+bool PanelRing::incFieldAmount(const QString &text, double &amount)
+{
+    amount = Utils::unsplitDouble(text);
+    if (!Utils::lessOrEqualZero(amount))
+        return true;
+    host.popDialog(QStringLiteral("LInvalid Increment amount: ") + text +
+                   QStringLiteral(".\nIt must be a valid non zero number."));
+    return false;
+}
+
 void PanelRing::doIncField()
 {
     PanelControl *pc = panelControl;
     const QString text = Utils::trim(pc->tfIncAmount->text());
     if (text.isEmpty())
         return;
-    const double v = Utils::unsplitDouble(text);
-    if (Utils::lessOrEqualZero(v)) {
-        host.popDialog(QStringLiteral("LInvalid Increment amount: ") + text +
-                       QStringLiteral(".\nIt must be a valid non zero number."));
+    double v = 0;
+    if (!incFieldAmount(text, v))
         return;
-    }
     pc->tfIncAmount->clear();
     Data &d = host.data();
     auto lock = d.lock();
@@ -784,12 +791,9 @@ void PanelRing::doIncFieldDelete()
 {
     PanelControl *pc = panelControl;
     const QString text = Utils::trim(pc->tfIncAmount->text());
-    const double v = Utils::unsplitDouble(text);
-    if (Utils::lessOrEqualZero(v)) {
-        host.popDialog(QStringLiteral("LInvalid Increment amount: ") + text +
-                       QStringLiteral(".\nIt must be a valid non zero number."));
+    double v = 0;
+    if (!incFieldAmount(text, v))
         return;
-    }
     if (!delIncrementFromTable(v)) {
         host.popDialog(QStringLiteral("LCannot delete specified value from table of increments: ") + text +
                        QStringLiteral(" is not part of table."));
@@ -886,10 +890,15 @@ bool PanelRing::addIncrementToTable(double amount)
         return false;
     const auto at = std::lower_bound(incTable.begin(), incTable.end(), amount);
     incTable.insert(at, amount);
+    reindexIncTable();
+    return true;
+}
+
+void PanelRing::reindexIncTable()
+{
     htIncTable.clear();
     for (int k = 0; k < incTable.size(); ++k)
         htIncTable.insert(amountText(incTable.at(k)), k);
-    return true;
 }
 
 bool PanelRing::delIncrementFromTable(double amount)
@@ -901,9 +910,7 @@ bool PanelRing::delIncrementFromTable(double amount)
     if (it == htIncTable.constEnd())
         return false;
     incTable.removeAt(it.value());
-    htIncTable.clear();
-    for (int k = 0; k < incTable.size(); ++k)
-        htIncTable.insert(amountText(incTable.at(k)), k);
+    reindexIncTable();
     return true;
 }
 

@@ -182,6 +182,10 @@ private:
     void applyIncrementNoOption(const Lot &lot, double h, double a, double i, double v);
     // The lot's amounts read for an increment operation; false (and a text shown) when one is invalid.
     bool readLotAmounts(const Lot &lot, double &h, double &a, double &i);
+    // The amount typed in the increment field; false (the auctioneer told) unless above zero.
+    bool incFieldAmount(const QString &text, double &amount);
+    // Rebuilds the index of the increment table from its amounts.
+    void reindexIncTable();
     void refillIncList();
     QString amountText(double x) const;
 

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdio>
 
 MBox::MBox(QWidget *owner, int type, int x, int y, int width, const QString &title,
            const QString &defaultInput, const QString &message, bool splitMess, const QFont &font,
@@ -145,10 +144,7 @@ QString MBox::shortenLotNumbers(const QString &text)
 void MBox::announce() const
 {
     // Every box is also written to standard output (and so to the run log): what the auctioneer was told.
-    const QByteArray line =
-        (QStringLiteral("MBox [") + windowTitle() + QStringLiteral("]: ") + messageText).toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-    std::fflush(stdout);
+    Utils::printLine(QStringLiteral("MBox [") + windowTitle() + QStringLiteral("]: ") + messageText);
 }
 
 int MBox::exec()

@@ -9,6 +9,7 @@
 #include "MsgPanel.h"
 #include "PanelLogin.h"
 #include "TestAuctionServer.h"
+#include "TestHttpServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -296,6 +297,29 @@ TEST_F(Console, UnreadableAuctionInformationGivesItsError)
     EXPECT_TRUE(text.startsWith("Cannot access the Korvantis server to obtain the Auction information:\n"))
         << text.toStdString();
     EXPECT_FALSE(text.contains("Note:"));
+}
+
+TEST_F(Console, ServedAuctionInformationIsShownUnderTheLoginForm)
+{
+    QTemporaryDir dir;
+    TestHttpServer web(dir.filePath("www"));
+    ASSERT_TRUE(web.start());
+    web.setAuctionInfo("Spring Sale\nLive from the rostrum\n");
+    const int basePort = web.port() - 1; // the web side answers at the base port plus one
+    // The fixture's window asked no server at all; its answer must be in before this one is shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->auctionInfo != nullptr; }, 10000));
+    app->useRandomPort = false;
+    app->panelLogin->serverIP = "10.1.2.3";
+    app->panelLogin->showAuctionInfo(app->getAuctionInfo("127.0.0.1", basePort));
+    ASSERT_NE(app->panelLogin->auctionInfo, nullptr);
+    EXPECT_EQ(
+        app->panelLogin->auctionInfo->message(),
+        QString("Spring Sale\nLive from the rostrum\n\nNote: if you are behind a proxy/firewall, make sure "
+                "it allows outgoing TCP connections to IP 10.1.2.3, ports %1 and %2.")
+            .arg(basePort - 1)
+            .arg(basePort + 1));
+    EXPECT_TRUE(app->panelLogin->auctionInfo->isVisibleTo(app->panelLogin));
+    EXPECT_EQ(web.requestedPaths(), QStringList{"/"});
 }
 
 TEST_F(Console, PictureReadyEventIsTaken)

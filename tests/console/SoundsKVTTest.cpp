@@ -1,29 +1,15 @@
 #include "SoundsKVT.h"
+#include "SunAudioFixture.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A Sun audio file: 16-bit linear, 8000 Hz, mono, n samples of a ramp.
+// A Sun audio file of n samples of a ramp.
 QByteArray auFile(int n)
 {
-    QByteArray b;
-    auto be32 = [&b](quint32 v) {
-        for (int s = 24; s >= 0; s -= 8)
-            b.append(char((v >> s) & 0xFF));
-    };
-    b.append(".snd");
-    be32(24);
-    be32(quint32(n * 2));
-    be32(3);
-    be32(8000);
-    be32(1);
-    for (int i = 0; i < n; ++i) {
-        b.append(char((i >> 8) & 0xFF));
-        b.append(char(i & 0xFF));
-    }
-    return b;
+    return SunAudioFixture::make(n, [](int i) { return qint16(i); });
 }
 
 } // namespace

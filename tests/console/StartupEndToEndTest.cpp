@@ -374,3 +374,26 @@ TEST_F(StartupEndToEnd, SilentServerTimesOutEveryTry)
     EXPECT_EQ(server->requestedPaths().count("/2/AuctionList.txt"), 3);
     EXPECT_EQ(server->requestedPaths().count("/a1/auctioneer/index.htm"), 3);
 }
+
+// The status lines of the start-up go to the run log; a rostrum server or relay that the configuration
+// asks for, but that this console cannot run, is said to be not started rather than passed over.
+TEST_F(StartupEndToEnd, StatusLinesAndServersThatAreNotAvailable)
+{
+    QStringList config = standardConfig();
+    config << "AUCSERVER=127.0.0.1:7777";
+    writeConfig(config);
+    publishList({listLine("7", "a1")});
+    server->putFile("a1/auctioneer/index.htm", fullPage);
+    proc->setEnv("GAVELSTAND_TEST_CHOOSE", "0");
+    proc->setEnv("GAVELSTAND_TEST_CLOSE", "1");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(proc->exitCode(), 0) << out.toStdString();
+    // Other threads (the sound loader) may print between two status lines.
+    const QStringList lines = log.split('\n');
+    EXPECT_TRUE(lines.contains("Reading parameters from ")) << log.toStdString();
+    EXPECT_TRUE(lines.contains(base("a1") + "auctioneer/index.htm"));
+    EXPECT_TRUE(lines.contains("Configuring to be Server for Rostrum clients at"));
+    EXPECT_TRUE(lines.contains("127.0.0.1:7777"));
+    EXPECT_TRUE(log.contains("The rostrum server is not available in this console version: not started."));
+    EXPECT_FALSE(log.contains("The relay for bidder clients is not available"));
+}

@@ -7,6 +7,11 @@ GavelstandProcess::GavelstandProcess(const QString &workingDirectory)
 {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("GAVELSTAND_TEST_BOXES"), QStringLiteral("auto"));
+    // Under AddressSanitizer the program's exit status would also carry leaks of system libraries.
+    if (!env.contains(QStringLiteral("LSAN_OPTIONS")))
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" GAVELSTAND_SOURCE_DIR
+                                  "/tests/support/lsan.supp:print_suppressions=0"));
 }
 
 void GavelstandProcess::setEnv(const QString &name, const QString &value)

@@ -32,6 +32,14 @@ bool TestHttpServer::start()
                 return;
             }
         }
+        if (req.path == "/" && req.get_param_value("todo") == "getAuctionInfo") {
+            if (!hasAuctionInfo) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(auctionInfo.toStdString(), "text/plain; charset=utf-8");
+            return;
+        }
         lock.unlock();
         const QString relative = QString::fromStdString(req.path).mid(1);
         if (relative.contains(QStringLiteral(".."))) {
@@ -84,6 +92,13 @@ bool TestHttpServer::putFile(const QString &path, const QByteArray &content) con
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(content) == content.size();
+}
+
+void TestHttpServer::setAuctionInfo(const QByteArray &text)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    hasAuctionInfo = true;
+    auctionInfo = text;
 }
 
 void TestHttpServer::setHanging(bool hang)

@@ -13,8 +13,9 @@ class Server;
 }
 
 // The HTTP side of the test auction server: serves the files of one folder on 127.0.0.1 at a port chosen
-// by the system. In hanging mode it accepts every request and never answers it, until the mode is left
-// or the server stops.
+// by the system, and, once given one, the auction information the console asks for after its page
+// ("/?todo=getAuctionInfo"). In hanging mode it accepts every request and never answers it, until the mode is
+// left or the server stops.
 class TestHttpServer
 {
 public:
@@ -30,6 +31,8 @@ public:
 
     // Writes a file under the served folder (sub-folders created); path is relative, with "/".
     bool putFile(const QString &path, const QByteArray &content) const;
+    // The answer to "/?todo=getAuctionInfo"; until set, that request is answered 404.
+    void setAuctionInfo(const QByteArray &text);
     void setHanging(bool hang);
     QStringList requestedPaths() const; // every path asked for, in order
     int hangingRequests() const;        // requests currently held without an answer
@@ -45,4 +48,6 @@ private:
     bool stopping = false;
     int heldNow = 0;
     QStringList paths;
+    bool hasAuctionInfo = false;
+    QByteArray auctionInfo;
 };

@@ -1,8 +1,9 @@
 // The test auction server as a program: a sample auction of a few hundred lots on 127.0.0.1, with its web
-// side (auction list, auctioneer page, sounds). It writes a configuration file for the console and prints
-// "READY" once both sides listen; it runs until it is interrupted.
+// side (auction list, auctioneer page, auction information, sounds). It writes a configuration file for the
+// console and prints "READY" once both sides listen; it runs until it is interrupted.
 #include "AuctionStateBuilder.h"
 #include "RingScript.h"
+#include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
 
@@ -37,23 +38,8 @@ void say(const QString &line)
 // A short tone as a Sun audio file, so that the console's sounds load.
 QByteArray tone(int samples, int period)
 {
-    QByteArray b;
-    auto be32 = [&b](quint32 v) {
-        for (int s = 24; s >= 0; s -= 8)
-            b.append(char((v >> s) & 0xFF));
-    };
-    b.append(".snd");
-    be32(24);
-    be32(quint32(samples * 2));
-    be32(3);
-    be32(8000);
-    be32(1);
-    for (int i = 0; i < samples; ++i) {
-        const qint16 v = period > 0 && (i / period) % 2 ? 6000 : -6000;
-        b.append(char((v >> 8) & 0xFF));
-        b.append(char(v & 0xFF));
-    }
-    return b;
+    return SunAudioFixture::make(
+        samples, [period](int i) { return qint16(period > 0 && (i / period) % 2 ? 6000 : -6000); });
 }
 
 // The registered Internet bidders of the sample auction; they bid on the lot being sold.
@@ -159,6 +145,11 @@ int main(int argc, char **argv)
                  (QStringLiteral("sample[#]SAMPLE1[#]Sample Sale (test auction server)[#]today[#]") + base +
                   QStringLiteral("[#]DEMO\n"))
                      .toUtf8());
+    // What a server says of its auction under the login form: a few lines of plain text.
+    web->setAuctionInfo((QStringLiteral("Sample Sale (test auction server)\nToday, live from the rostrum\n") +
+                         decimal(nbLots) + QStringLiteral(" lots, ") + decimal(internetBidders.size()) +
+                         QStringLiteral(" registered Internet bidders\n"))
+                            .toUtf8());
     web->putFile(QStringLiteral("auctioneer/sounds/silence.au"), tone(800, 0));
     web->putFile(QStringLiteral("auctioneer/sounds/bid.au"), tone(1600, 8));
     web->putFile(QStringLiteral("auctioneer/sounds/internetbid.au"), tone(1600, 5));

@@ -1,3 +1,4 @@
+// Sanitizer settings for the test programs.
 // Qt, cpp-httplib and libstdc++ are not built with ThreadSanitizer: their own atomics are invisible to it,
 // so memory they free, copy or hand between their pooled threads looks unsynchronised. Reports whose
 // accesses lie inside those libraries are not ours; everything in the project's own code still reports.
@@ -15,5 +16,13 @@ extern "C" const char *__tsan_default_suppressions()
            "race:libcpp-httplib.so.0.11\n"
            // A text shared with a widget is released last inside Qt, whose atomic release is not seen.
            "race:QArrayData::deref\n";
+}
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its caches for the life of the process.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
 }
 #endif
