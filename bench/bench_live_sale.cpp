@@ -1,8 +1,8 @@
 // A live sale end to end: the real main window logs in to the test auction server, reads a 10,000-lot
-// Auction State whose current lot is the last one, lot 10000, then the server streams 10,000 "w" messages
-// for it, once
-// paced at 5,000 a second and once as fast as the connection takes them. Everything in between is the
-// product: session threads, dispatcher, model and selling ring, on the offscreen platform.
+// Auction State whose current lot is the last one, lot 10000, then the server streams 10,000 "w"
+// messages for it, once paced at 5,000 a second and once as fast as the connection takes them.
+// Everything in between is the product: session threads, dispatcher, model and selling ring, on the
+// offscreen platform.
 //
 // Targets: login to a usable ring under 500 ms; 5,000 "w" messages a second sustained, the ring
 // refreshed at least every 100 ms, the GUI thread never blocked for more than 50 ms.
@@ -199,8 +199,9 @@ struct StreamResult
 // Ring refreshes are seen through the high-bid label of the ring's control panel: every message raises
 // the high bid, and the ring redisplay after each batch sets that label to the batch's last high bid,
 // so each refresh changes the text. The 1 ms GUI tick compares the text with the one it saw last; a
-// tick runs on the GUI thread between dispatches, so it sees every refresh within one tick of it
-// (a refresh interval is measured to within about 1 ms) without touching the product.
+// tick runs on the GUI thread between dispatches, so it sees a refresh within one tick of it, without
+// touching the product. Two refreshes between the same two ticks count as one, which can only make an
+// interval look longer: the longest interval is never under-stated by more than a tick.
 StreamResult stream(LiveSale &sale, bool paced)
 {
     const QStringList lines = bidLines();
@@ -262,8 +263,10 @@ StreamResult stream(LiveSale &sale, bool paced)
         r.lagMs = msSince(lastWrite, finished);
         auto lock = d.lock();
         const Data::LotPtr lot = d.getLot(CURRENT_LOT);
-        r.complete = lot && lot->vtBids.size() == NB_BIDS && lot->highBid == lastBid &&
-                     lot->vtBids.first().amount == lastBid;
+        // Every bid, in order: newest first.
+        r.complete = lot && lot->vtBids.size() == NB_BIDS && lot->highBid == lastBid;
+        for (int i = 0; r.complete && i < NB_BIDS; ++i)
+            r.complete = lot->vtBids.at(i).amount == highBidText(NB_BIDS - i);
     }
     return r;
 }
@@ -295,10 +298,10 @@ int main(int argc, char **argv)
 
     std::vector<double> login, loginStall, pRate, pLag, pRefresh, pStall, pLate, fRate, fRefresh, fStall;
     bool allComplete = true;
-    std::printf("%-3s | %8s %8s | %7s %7s %8s %8s %8s | %7s %8s %8s\n", "", "login", "", "paced", "", "", "",
-                "", "fast", "", "");
-    std::printf("%-3s | %8s %8s | %7s %7s %8s %8s %8s | %7s %8s %8s\n", "run", "ms", "stall", "w/s", "lag",
-                "refresh", "stall", "late", "w/s", "refresh", "stall");
+    std::printf("%-3s | %8s %8s | %7s %7s %8s %8s %8s | %7s %8s %8s %7s\n", "", "login", "", "paced", "", "",
+                "", "", "fast", "", "", "");
+    std::printf("%-3s | %8s %8s | %7s %7s %8s %8s %8s | %7s %8s %8s %7s\n", "run", "ms", "stall", "w/s",
+                "lag", "refresh", "stall", "late", "w/s", "refresh", "stall", "batches");
     for (int run = 1; run <= runs; ++run) {
         StreamResult r[2];
         double lms = -1, lstall = -1;
@@ -327,12 +330,14 @@ int main(int argc, char **argv)
         fRate.push_back(f.rate);
         fRefresh.push_back(f.maxRefreshMs);
         fStall.push_back(f.maxStallMs);
-        std::printf("%-3d | %8.1f %8.1f | %7.0f %7.1f %8.1f %8.1f %8.1f | %7.0f %8.1f %8.1f%s\n", run, lms,
-                    lstall, p.rate, p.lagMs, p.maxRefreshMs, p.maxStallMs, p.sendLateMs, f.rate,
-                    f.maxRefreshMs, f.maxStallMs, p.complete && f.complete ? "" : "  (messages lost)");
+        std::printf("%-3d | %8.1f %8.1f | %7.0f %7.1f %8.1f %8.1f %8.1f | %7.0f %8.1f %8.1f %7d%s\n", run,
+                    lms, lstall, p.rate, p.lagMs, p.maxRefreshMs, p.maxStallMs, p.sendLateMs, f.rate,
+                    f.maxRefreshMs, f.maxStallMs, f.refreshes,
+                    p.complete && f.complete ? "" : "  (messages lost)");
     }
     std::printf("(ms; lag: last write to last message in the model; refresh: longest time without a ring\n"
-                " refresh; stall: longest GUI-thread stall; late: the paced writer's worst lateness)\n");
+                " refresh; stall: longest GUI-thread stall; late: the paced writer's worst lateness;\n"
+                " batches: ring refreshes seen in the fast stream, about one for each batch dispatched)\n");
 
     const double mLogin = median(login), mPRate = median(pRate), mPRefresh = median(pRefresh),
                  mPStall = median(pStall), mFRate = median(fRate), mFRefresh = median(fRefresh),

@@ -1099,6 +1099,7 @@ QString PanelRing::bidRow(const OneBid &bid) const
 void PanelRing::fillBids(const Lot &lot)
 {
     Data &d = host.data();
+    const ListSS::RefreshHold hold(*liHighBidders);
     liHighBidders->clear();
     for (const OneBid &bid : lot.vtBids) {
         const QString name = bid.bidderName;
@@ -1176,6 +1177,8 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
     if (code == Opcodes::auctionState || code == Opcodes::startSellingOneLot || code == Opcodes::undoLotBid) {
         fillBids(lot);
     } else if (code == Opcodes::highBidUpdate) {
+        // A batch of bids refreshes the list once, not once a row.
+        const ListSS::RefreshHold hold(*liHighBidders);
         const int shown = liHighBidders->countItems();
         for (int j = int(lot.vtBids.size()) - shown - 1; j >= 0; --j) {
             const OneBid &bid = lot.vtBids.at(j);
@@ -1183,6 +1186,7 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
         }
     } else if (code == Opcodes::bidderChange) {
         if (liHighBidders->countItems() == lot.vtBids.size()) {
+            const ListSS::RefreshHold hold(*liHighBidders);
             for (int k = 0; k < lot.vtBids.size(); ++k)
                 liHighBidders->replaceAmountBidder(bidRow(lot.vtBids.at(k)), k);
         } else {

@@ -10,6 +10,8 @@
 #include <QVarLengthArray>
 #include <QWheelEvent>
 
+#include <utility>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -470,9 +472,30 @@ void ListSS::displayParams() const
     std::fflush(stdout);
 }
 
+ListSS::RefreshHold::RefreshHold(ListSS &list) : list(list)
+{
+    if (QThread::currentThread() == list.thread())
+        ++list.refreshHolds;
+}
+
+ListSS::RefreshHold::~RefreshHold()
+{
+    if (QThread::currentThread() != list.thread() || --list.refreshHolds > 0 || !list.heldRefresh)
+        return;
+    list.heldRefresh = false;
+    list.syncBars();
+    if (std::exchange(list.heldRepaint, false))
+        list.update();
+}
+
 void ListSS::refresh(const Change &c)
 {
     if (QThread::currentThread() == thread()) {
+        if (refreshHolds > 0) {
+            heldRefresh = true;
+            heldRepaint = heldRepaint || c.repaint;
+            return;
+        }
         syncBars();
         if (c.repaint)
             update();

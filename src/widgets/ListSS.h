@@ -87,6 +87,20 @@ public:
 
     static QFont defaultFont();
 
+    // While one is alive, item changes made on the GUI thread leave the bars and the screen as they
+    // are; the last one to end brings them up to date once (a run of additions costs one refresh).
+    class RefreshHold
+    {
+    public:
+        explicit RefreshHold(ListSS &list);
+        ~RefreshHold();
+        RefreshHold(const RefreshHold &) = delete;
+        RefreshHold &operator=(const RefreshHold &) = delete;
+
+    private:
+        ListSS &list;
+    };
+
     // Paints the list (not its bars) with p, as for a repaint; GUI thread only.
     void paintList(QPainter &p);
 
@@ -152,6 +166,9 @@ private:
     QScrollBar *vsb = nullptr;
     QScrollBar *hsb = nullptr;
     std::atomic<bool> refreshQueued{false};
+    int refreshHolds = 0;
+    bool heldRefresh = false;
+    bool heldRepaint = false;
     // Rows already drawn, by what they show, for the rows on screen; valid while the look is the same.
     struct RowLook
     {

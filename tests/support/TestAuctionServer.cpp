@@ -242,6 +242,12 @@ void TestAuctionServer::run()
                 continue;
         }
         {
+            // Like a live-auction server, each message goes out as it is written: with Nagle's rule a
+            // steady trickle of small frames waits for the console's delayed acknowledgements (~40 ms).
+            asio::error_code nd;
+            sessionSocket->set_option(tcp::no_delay(true), nd);
+        }
+        {
             std::lock_guard lock(d->socketMutex);
             d->session = sessionSocket;
         }

@@ -77,6 +77,46 @@ TEST_F(ListSSTest, VerticalBarComesUpWhenItemsOutgrowTheFullRows)
     EXPECT_FALSE(list->verticalBar()->isVisibleTo(list));
 }
 
+// A run of additions under a hold brings the bars up to date once, when the outer hold ends, to the
+// same state as additions made one by one.
+TEST_F(ListSSTest, RefreshHoldUpdatesTheBarsOnceAtTheEnd)
+{
+    fill(3);
+    {
+        const ListSS::RefreshHold outer(*list);
+        {
+            const ListSS::RefreshHold inner(*list);
+            for (int i = 3; i < 20; ++i)
+                list->addItem(itemText(i), 0);
+        }
+        EXPECT_FALSE(list->verticalBar()->isVisibleTo(list));
+        list->addItem(QStringLiteral("a much longer item than the list is wide, for the other bar"));
+        EXPECT_FALSE(list->horizontalBar()->isVisibleTo(list));
+    }
+    const QScrollBar *vsb = list->verticalBar();
+    ASSERT_TRUE(vsb->isVisibleTo(list));
+    ASSERT_TRUE(list->horizontalBar()->isVisibleTo(list));
+
+    ListSS oneByOne(0, false, false, &container);
+    oneByOne.reshape(10, 10, 300, 2 + 6 * ih + ih / 2);
+    for (int i = 0; i < 3; ++i)
+        oneByOne.addItem(itemText(i));
+    for (int i = 3; i < 20; ++i)
+        oneByOne.addItem(itemText(i), 0);
+    oneByOne.addItem(QStringLiteral("a much longer item than the list is wide, for the other bar"));
+    EXPECT_EQ(vsb->maximum(), oneByOne.verticalBar()->maximum());
+    EXPECT_EQ(vsb->geometry(), oneByOne.verticalBar()->geometry());
+    EXPECT_EQ(list->horizontalBar()->maximum(), oneByOne.horizontalBar()->maximum());
+    EXPECT_EQ(list->getItem(0), itemText(19));
+
+    // Without a change, ending a hold leaves the bars alone.
+    list->verticalBar()->setValue(2);
+    {
+        const ListSS::RefreshHold idle(*list);
+    }
+    EXPECT_EQ(list->verticalBar()->value(), 2);
+}
+
 TEST_F(ListSSTest, LongItemBringsUpTheHorizontalBar)
 {
     const int cols = list->currentView().nbColsShown;
