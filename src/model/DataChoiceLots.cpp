@@ -6,35 +6,19 @@
 #include "Data.h"
 
 #include "Const.h"
+#include "DataInternal.h"
 #include "Opcodes.h"
 #include "Tokenizer.h"
 #include "Utils.h"
 
 #include <QRegularExpression>
 
+using namespace DataInternal;
+
 namespace {
-QStringList splitFields(const QString &text, const QString &delimiter)
-{
-    QStringList fields;
-    Tokenizer tk(text, delimiter);
-    for (std::optional<QString> t = tk.nextToken(); t; t = tk.nextToken())
-        fields << *t;
-    return fields;
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool isChoiceType(const QString &type)
 {
     return sameText(type, QStringLiteral("N")) || sameText(type, QStringLiteral("S"));
-}
-
-bool countsOnceOrWhole(const Lot &lot)
-{
-    return Utils::equal(Utils::getdouble(lot.qty), 1.0) || sameText(lot.isPriceEach, Const::no);
 }
 
 void resetForSale(Lot &lot)

@@ -3,32 +3,16 @@
 #include "Data.h"
 
 #include "Const.h"
+#include "DataInternal.h"
 #include "Tokenizer.h"
 #include "Utils.h"
 
+using namespace DataInternal;
+
 namespace {
-QStringList splitFields(const QString &text, const QString &delimiter)
-{
-    QStringList fields;
-    Tokenizer tk(text, delimiter);
-    for (std::optional<QString> t = tk.nextToken(); t; t = tk.nextToken())
-        fields << *t;
-    return fields;
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 QString errorRedefining(const QString &lotNo, const QString &what)
 {
     return QStringLiteral("_Error redefining group starting at lot ") + lotNo + QStringLiteral(": ") + what;
-}
-
-bool countsOnce(const Lot &lot)
-{
-    return Utils::equal(Utils::getdouble(lot.qty), 1.0);
 }
 } // namespace
 
@@ -335,8 +319,7 @@ double Data::getGroupTotalQty(const QString &lotNo) const
     }
     double total = 0;
     for (const LotPtr &lot : lots)
-        total +=
-            (countsOnce(*lot) || sameText(lot->isPriceEach, Const::no)) ? 1.0 : Utils::getdouble(lot->qty);
+        total += countsOnceOrWhole(*lot) ? 1.0 : Utils::getdouble(lot->qty);
     return total;
 }
 

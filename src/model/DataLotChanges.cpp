@@ -3,28 +3,17 @@
 #include "Data.h"
 
 #include "Const.h"
+#include "DataInternal.h"
 #include "Tokenizer.h"
 #include "Utils.h"
 
 #include <algorithm>
 
+using namespace DataInternal;
+
 namespace {
 const QString defaultImage = QStringLiteral("default.jpg");
 const QString lotsFolder = QStringLiteral("../lots/");
-
-QStringList splitFields(const QString &text, const QString &delimiter)
-{
-    QStringList fields;
-    Tokenizer tk(text, delimiter);
-    for (std::optional<QString> t = tk.nextToken(); t; t = tk.nextToken())
-        fields << *t;
-    return fields;
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // A single lot or a group head: the lots whose own status, bids and offers a lot action changes.
 bool isSingleOrHead(const Lot &lot)
