@@ -59,15 +59,36 @@ bool stripNoSaleSuffix(QString &text)
     return false;
 }
 
-// The checks of a sale that the winner's choices decide: the lot is free to sell, it is sold for its high
-// bid, and its high bidder is the winner it holds and the server names. "" when all hold.
-QString checkChoiceSale(const Lot &lot, const QString &amountText, const QString &winner,
-                        const QString &serverWinner, const QString &err, const QString &lotId)
+// The checks of a winner declared by the auctioneer: winner and auctioneer are named, and the lot is
+// sold for its current high bid to its high bidder. "" when all hold.
+QString checkDeclaredWinner(const Lot &lot, const QString &price, const QString &winner,
+                            const QString &auctioneer, const QString &err)
 {
-    if (!Utils::trim(lot.status).isEmpty())
-        return QStringLiteral("Selling of lot ") + lotId +
-               QStringLiteral(" was cancelled because the lot status is currently '") + lot.status +
-               QStringLiteral("'");
+    if (Utils::trim(winner).isEmpty())
+        return err + QStringLiteral(" was cancelled.\nWinner not specified.");
+    if (Utils::trim(auctioneer).isEmpty())
+        return err + QStringLiteral(" was cancelled.\nAuctioneer not specified.");
+    const double highBid = Utils::getdouble(lot.highBid);
+    if (highBid < 0)
+        return err + QStringLiteral(" was cancelled.\nInvalid current High Bid: ") + lot.highBid;
+    const double amount = Utils::getdouble(price);
+    if (!Utils::greaterThanZero(amount))
+        return err + QStringLiteral(" was cancelled.\nInvalid Sold Amount: ") + price;
+    if (!Utils::equal(amount, highBid))
+        return err + QStringLiteral(" was cancelled because meanwhile another bid came in.");
+    if (!sameText(lot.highBidder, winner))
+        return err +
+               QStringLiteral(
+                   " was cancelled because the declared winning bidder is different from the curent highest "
+                   "bidder.");
+    return QString();
+}
+
+// The checks of a sale that the winner's choices decide: it is sold for its high bid, and its high bidder
+// is the winner it holds and the server names. "" when all hold.
+QString checkChoiceBid(const Lot &lot, const QString &amountText, const QString &winner,
+                       const QString &serverWinner, const QString &err, const QString &lotId)
+{
     const double highBid = Utils::getdouble(lot.highBid);
     if (!Utils::greaterThanZero(highBid))
         return err + QStringLiteral(", this lot has an invalid High Bid: ") + lotId;
@@ -87,6 +108,29 @@ QString checkChoiceSale(const Lot &lot, const QString &amountText, const QString
                QStringLiteral(", this lot has a winner different from the bidder who made the choices: ") +
                lotId;
     return QString();
+}
+
+// As checkChoiceBid, after checking that the lot is free to sell.
+QString checkChoiceSale(const Lot &lot, const QString &amountText, const QString &winner,
+                        const QString &serverWinner, const QString &err, const QString &lotId)
+{
+    if (!Utils::trim(lot.status).isEmpty())
+        return QStringLiteral("Selling of lot ") + lotId +
+               QStringLiteral(" was cancelled because the lot status is currently '") + lot.status +
+               QStringLiteral("'");
+    return checkChoiceBid(lot, amountText, winner, serverWinner, err, lotId);
+}
+
+// Marks the first lot of a sold list as sold to the buyer, keeping the asking price of the lot sold.
+void markSold(Lot &lot, const QString &amountText, const QString &buyer, const QString &asking,
+              const QString &askingInc, const QString &status)
+{
+    lot.highBid = amountText;
+    lot.highBidder = buyer;
+    lot.asking = asking;
+    lot.askingInc = askingInc;
+    lot.vtBids.prepend(OneBid(lot.lotNo, amountText, buyer));
+    lot.status = status;
 }
 
 } // namespace
@@ -111,23 +155,8 @@ QString Data::setChoiceLotWinner(const QString &lotNo, const QString &price, con
     if (newBuyer.isEmpty() && !Utils::trim(lot->grWinnerOfThisChoiceLot).isEmpty())
         return err + QStringLiteral(" was cancelled because the lot has already a winner assigned: ") +
                Utils::trim(lot->grWinnerOfThisChoiceLot);
-    if (Utils::trim(winner).isEmpty())
-        return err + QStringLiteral(" was cancelled.\nWinner not specified.");
-    if (Utils::trim(auctioneer).isEmpty())
-        return err + QStringLiteral(" was cancelled.\nAuctioneer not specified.");
-    const double highBid = Utils::getdouble(lot->highBid);
-    if (highBid < 0)
-        return err + QStringLiteral(" was cancelled.\nInvalid current High Bid: ") + lot->highBid;
-    const double amount = Utils::getdouble(price);
-    if (!Utils::greaterThanZero(amount))
-        return err + QStringLiteral(" was cancelled.\nInvalid Sold Amount: ") + price;
-    if (!Utils::equal(amount, highBid))
-        return err + QStringLiteral(" was cancelled because meanwhile another bid came in.");
-    if (!sameText(lot->highBidder, winner))
-        return err +
-               QStringLiteral(
-                   " was cancelled because the declared winning bidder is different from the curent highest "
-                   "bidder.");
+    if (QString refused = checkDeclaredWinner(*lot, price, winner, auctioneer, err); !refused.isEmpty())
+        return refused;
     const QList<LotPtr> lots = getGroupLots(lot->lotNo);
     if (lots.size() < 2)
         return err + QStringLiteral(" was cancelled because the group cannot be fetched.");
@@ -156,23 +185,8 @@ QString Data::setQtyChoiceWinner(const QString &lotNo, const QString &price, con
     if (newBuyer.isEmpty() && !Utils::trim(lot->winnerOfThisQtyChoice).isEmpty())
         return err + QStringLiteral(" was cancelled because the lot has already a winner assigned: ") +
                Utils::trim(lot->winnerOfThisQtyChoice);
-    if (Utils::trim(winner).isEmpty())
-        return err + QStringLiteral(" was cancelled.\nWinner not specified.");
-    if (Utils::trim(auctioneer).isEmpty())
-        return err + QStringLiteral(" was cancelled.\nAuctioneer not specified.");
-    const double highBid = Utils::getdouble(lot->highBid);
-    if (highBid < 0)
-        return err + QStringLiteral(" was cancelled.\nInvalid current High Bid: ") + lot->highBid;
-    const double amount = Utils::getdouble(price);
-    if (!Utils::greaterThanZero(amount))
-        return err + QStringLiteral(" was cancelled.\nInvalid Sold Amount: ") + price;
-    if (!Utils::equal(amount, highBid))
-        return err + QStringLiteral(" was cancelled because meanwhile another bid came in.");
-    if (!sameText(lot->highBidder, winner))
-        return err +
-               QStringLiteral(
-                   " was cancelled because the declared winning bidder is different from the curent highest "
-                   "bidder.");
+    if (QString refused = checkDeclaredWinner(*lot, price, winner, auctioneer, err); !refused.isEmpty())
+        return refused;
     if (!newBuyer.isEmpty()) {
         lot->winnerOfThisQtyChoice = newBuyer;
     } else {
@@ -207,24 +221,10 @@ QString Data::setWinnerChoices(const QString &text)
         return err + QStringLiteral(", this lot is not a Choice Lot: ") + head;
     if (!Utils::trim(lot->status).isEmpty())
         return err + QStringLiteral(", lot ") + head + QStringLiteral(" is already ") + lot->status;
-    const double highBid = Utils::getdouble(lot->highBid);
-    if (!Utils::greaterThanZero(highBid))
-        return err + QStringLiteral(", this lot has an invalid High Bid: ") + head;
-    const double amount = Utils::getdouble(f.value(1));
-    if (!Utils::greaterThanZero(amount))
-        return err + QStringLiteral(", this lot has an invalid High Bid from bidder: ") + head;
-    if (Utils::different(amount, highBid))
-        return err + QStringLiteral(", this lot has an High Bid different from the High Bid of bidder: ") +
-               head;
-    if (!sameText(lot->highBidder, lot->grWinnerOfThisChoiceLot))
-        return err +
-               QStringLiteral(", this lot has an High Bidder different from the bidder who made the "
-                              "choices: ") +
-               head;
-    if (!sameText(f.value(2), lot->grWinnerOfThisChoiceLot))
-        return err +
-               QStringLiteral(", this lot has a winner different from the bidder who made the choices: ") +
-               head;
+    if (QString refused =
+            checkChoiceBid(*lot, f.value(1), lot->grWinnerOfThisChoiceLot, f.value(2), err, head);
+        !refused.isEmpty())
+        return refused;
     QList<LotPtr> chosen;
     for (const QString &lotNo : splitFields(f.value(3), DL2)) {
         if (lotNo.isEmpty())
@@ -424,24 +424,9 @@ QString Data::lotSoldChoiceLot(char16_t code, const QString &text, const QString
         return QStringLiteral("Selling of lot ") + head +
                QStringLiteral(" was cancelled because the lot status is currently '") + lot->status +
                QStringLiteral("'");
-    const double highBid = Utils::getdouble(lot->highBid);
-    if (!Utils::greaterThanZero(highBid))
-        return err + QStringLiteral(", this lot has an invalid High Bid: ") + head;
-    const double amount = Utils::getdouble(amountText);
-    if (!Utils::greaterThanZero(amount))
-        return err + QStringLiteral(", this lot has an invalid High Bid from bidder: ") + head;
-    if (!Utils::equal(amount, highBid))
-        return err + QStringLiteral(", this lot has an High Bid different from the High Bid of bidder: ") +
-               head;
-    if (!sameText(lot->highBidder, lot->grWinnerOfThisChoiceLot))
-        return err +
-               QStringLiteral(
-                   ", this lot has an High Bidder different from the bidder who made the choices: ") +
-               head;
-    if (!sameText(lot->grWinnerOfThisChoiceLot, buyer))
-        return err +
-               QStringLiteral(", this lot has a winner different from the bidder who made the choices: ") +
-               head;
+    if (QString refused = checkChoiceBid(*lot, amountText, lot->grWinnerOfThisChoiceLot, buyer, err, head);
+        !refused.isEmpty())
+        return refused;
 
     QList<LotPtr> chosenSet;
     for (const QString &lotNo : splitFields(f.value(4), DL2)) {
@@ -485,13 +470,8 @@ QString Data::lotSoldChoiceLot(char16_t code, const QString &text, const QString
     else if (!notChosen.isEmpty())
         leaveGroups(*notChosen.first());
 
-    Lot &sold = *chosen.first();
-    sold.highBid = amountText;
-    sold.highBidder = buyer;
-    sold.asking = oldAsking;
-    sold.askingInc = oldAskingInc;
-    sold.vtBids.prepend(OneBid(sold.lotNo, amountText, buyer));
-    sold.status = code == Opcodes::lotSold2ChoiceLot ? Const::STATUS_SOLD_COND : Const::STATUS_SOLD;
+    markSold(*chosen.first(), amountText, buyer, oldAsking, oldAskingInc,
+             code == Opcodes::lotSold2ChoiceLot ? Const::STATUS_SOLD_COND : Const::STATUS_SOLD);
     if (!notChosen.isEmpty()) {
         notChosen.first()->asking = amountText;
         notChosen.first()->askingInc = oldAskingInc;
@@ -592,18 +572,12 @@ QString Data::lotSoldChoiceLotMultiBuyers(char16_t code, const QString &text, co
     for (const BuyerList &list : std::as_const(lists)) {
         for (const LotPtr &member : list.lots)
             resetForSale(*member);
-        Lot &first = *list.lots.first();
-        first.highBid = amountText;
-        first.highBidder = list.buyer;
-        first.asking = oldAsking;
-        first.askingInc = oldAskingInc;
-        first.vtBids.prepend(OneBid(first.lotNo, amountText, list.buyer));
-        first.status = status;
+        markSold(*list.lots.first(), amountText, list.buyer, oldAsking, oldAskingInc, status);
         soldLots.append(list.lots.first());
         if (list.lots.size() >= 2)
             formGroup(list.lots, QString(), false);
         else
-            leaveGroups(first);
+            leaveGroups(*list.lots.first());
     }
     if (!remaining.lots.isEmpty()) {
         for (const LotPtr &member : std::as_const(remaining.lots))
