@@ -60,6 +60,24 @@ void setForeground(QWidget *w, const QColor &c)
 }
 
 const QString ON_SITE = QStringLiteral("On Site");
+
+// The updates after which the lot is in another state, so the amounts typed for the old one are dropped.
+bool changesLotState(char16_t code)
+{
+    static const QList<char16_t> clearing = {Opcodes::auctionState,
+                                             Opcodes::startSellingOneLot,
+                                             Opcodes::lotSOLD,
+                                             Opcodes::lotSOLD2,
+                                             Opcodes::lotSoldChoiceLot,
+                                             Opcodes::lotSold2ChoiceLot,
+                                             Opcodes::lotSoldChoiceLotMultiBuyers,
+                                             Opcodes::lotSold2ChoiceLotMultiBuyers,
+                                             Opcodes::lotPASS,
+                                             Opcodes::undoLotStatus,
+                                             Opcodes::undoLotBid,
+                                             Opcodes::removeLot};
+    return clearing.contains(code);
+}
 } // namespace
 
 PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int contentHeight)
@@ -1199,19 +1217,7 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
         lblBids->setText(QStringLiteral("Bids ") + QString::number(lot.vtBids.size()));
 
     // 7. Fields emptied when the lot changes state.
-    static const QList<char16_t> clearing = {Opcodes::auctionState,
-                                             Opcodes::startSellingOneLot,
-                                             Opcodes::lotSOLD,
-                                             Opcodes::lotSOLD2,
-                                             Opcodes::lotSoldChoiceLot,
-                                             Opcodes::lotSold2ChoiceLot,
-                                             Opcodes::lotSoldChoiceLotMultiBuyers,
-                                             Opcodes::lotSold2ChoiceLotMultiBuyers,
-                                             Opcodes::lotPASS,
-                                             Opcodes::undoLotStatus,
-                                             Opcodes::undoLotBid,
-                                             Opcodes::removeLot};
-    if (clearing.contains(code)) {
+    if (changesLotState(code)) {
         tfReserveAmount->clear();
         tfOnSiteAmount->clear();
         tfBuyerNo->clear();
@@ -1463,19 +1469,7 @@ void PanelRing::updatePanelControl(char16_t code, char16_t subCode, const Lot &l
     setBackground(pc->cbxStopBids, d.isStopBids ? QColor(Qt::red) : QColor(Qt::white));
 
     // 3. Fields emptied when the lot changes state.
-    static const QList<char16_t> clearing = {Opcodes::auctionState,
-                                             Opcodes::startSellingOneLot,
-                                             Opcodes::lotSOLD,
-                                             Opcodes::lotSOLD2,
-                                             Opcodes::lotSoldChoiceLot,
-                                             Opcodes::lotSold2ChoiceLot,
-                                             Opcodes::lotSoldChoiceLotMultiBuyers,
-                                             Opcodes::lotSold2ChoiceLotMultiBuyers,
-                                             Opcodes::lotPASS,
-                                             Opcodes::undoLotStatus,
-                                             Opcodes::undoLotBid,
-                                             Opcodes::removeLot};
-    if (clearing.contains(code)) {
+    if (changesLotState(code)) {
         pc->tfAskingAmount->clear();
         pc->tfIncAmount->clear();
         pc->cbxReplaceInc->setChecked(false);
