@@ -9,12 +9,10 @@
 //
 // A plain main that prints a table (each figure is the median of the runs); run by hand, never by ctest:
 //   bench_live_sale [runs]
-#include "AucUtils.h"
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
 #include "Data.h"
-#include "IncMap.h"
-#include "MsgPanel.h"
+#include "LoginReadyApplet.h"
 #include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
@@ -54,16 +52,8 @@ double msSince(Clock::time_point from, Clock::time_point to = Clock::now())
 const QByteArray &stateBytes()
 {
     static const QByteArray bytes = [] {
-        AuctionStateBuilder b;
+        AuctionStateBuilder b = AuctionStateBuilder::manyLots(NB_LOTS);
         b.currLotIdx = AuctionStateBuilder::decimal(NB_LOTS - 1); // on the block when the state arrives
-        for (int i = 1; i <= NB_LOTS; ++i) {
-            const QString lotNo = AuctionStateBuilder::decimal(i);
-            auto lot = AuctionStateBuilder::LotDesc::make(lotNo, QStringLiteral("Lot ") + lotNo);
-            lot.asking = QStringLiteral("10.0");
-            lot.askingInc = QStringLiteral("5.0");
-            b.lots.append(lot);
-        }
-        b.bidders.append(AuctionStateBuilder::BidderDesc::make(QStringLiteral("alice")));
         return b.plain();
     }();
     return bytes;
@@ -122,11 +112,9 @@ struct GuiLoop
 };
 
 // The real main window, as the end-to-end tests set it up, logged in to its own test auction server.
-struct LiveSale
+struct LiveSale : LoginReadyApplet
 {
     TestAuctionServer server;
-    std::unique_ptr<AuctioneerApplet> app;
-    std::unique_ptr<AucUtils> env;
     double loginMs = -1;
     double loginStallMs = -1;
 
@@ -136,22 +124,7 @@ struct LiveSale
             return false;
         server.setAuctionState(stateBytes());
         server.setEchoReplies(true);
-        app = std::make_unique<AuctioneerApplet>();
-        env = std::make_unique<AucUtils>(app.get());
-        app->resize(1024, 585);
-        app->data = std::make_unique<Data>(true, true, true, false);
-        app->incMap = std::make_shared<IncMap>();
-        app->echoInterval = 0;
-        app->remindWelcomeMessages = false;
-        app->zipAuctionState = false;
-        app->panelIntro = new MsgPanel(app.get(), "", true, 5, 30, 1014, 550);
-        app->doInit();
-        app->panelLogin->settings.zipAuctionState = false;
-        app->panelLogin->serverHost = QStringLiteral("127.0.0.1");
-        app->panelLogin->serverBasePort = server.basePort();
-        app->show();
-        app->panelLogin->tfLoginName->setText(QStringLiteral("auc1"));
-        app->panelLogin->tfPassword->setText(QStringLiteral("secret1"));
+        open(server.basePort());
         QCoreApplication::processEvents();
 
         // From the Login press to a ring that shows the current lot with its asking price: the state has been

@@ -22,19 +22,7 @@ constexpr int NB_BIDS = 10000;
 
 const QByteArray &stateBytes()
 {
-    static const QByteArray bytes = [] {
-        AuctionStateBuilder b;
-        b.currLotIdx = QStringLiteral("-1");
-        for (int i = 1; i <= NB_LOTS; ++i) {
-            const QString lotNo = AuctionStateBuilder::decimal(i);
-            auto lot = AuctionStateBuilder::LotDesc::make(lotNo, QStringLiteral("Lot ") + lotNo);
-            lot.asking = QStringLiteral("10.0");
-            lot.askingInc = QStringLiteral("5.0");
-            b.lots.append(lot);
-        }
-        b.bidders.append(AuctionStateBuilder::BidderDesc::make(QStringLiteral("alice")));
-        return b.plain();
-    }();
+    static const QByteArray bytes = AuctionStateBuilder::manyLots(NB_LOTS).plain();
     return bytes;
 }
 

@@ -1,11 +1,9 @@
-#include "AucUtils.h"
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
 #include "Data.h"
-#include "IncMap.h"
 #include "List3.h"
+#include "LoginReadyApplet.h"
 #include "MBox.h"
-#include "MsgPanel.h"
 #include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
@@ -24,12 +22,10 @@ namespace {
 
 // The real main window logged in to the test auction server, whose ring script answers the ring's
 // requests: lot 12 (high bid 150 by the on-site bidder B7) and lot 13, the auction not started.
-struct RingEndToEnd : ::testing::Test
+struct RingEndToEnd : ::testing::Test, LoginReadyApplet
 {
     TestAuctionServer server;
     std::shared_ptr<RingScript> script = std::make_shared<RingScript>("auc1");
-    std::unique_ptr<AuctioneerApplet> app;
-    std::unique_ptr<AucUtils> env;
     int decimalsBefore = Utils::nbDec();
 
     void SetUp() override
@@ -51,22 +47,7 @@ struct RingEndToEnd : ::testing::Test
         server.setAuctionState(b.plain());
         server.setRingScript(script);
 
-        app = std::make_unique<AuctioneerApplet>();
-        env = std::make_unique<AucUtils>(app.get());
-        app->resize(1024, 585);
-        app->data = std::make_unique<Data>(true, true, true, false);
-        app->incMap = std::make_shared<IncMap>();
-        app->echoInterval = 0;
-        app->remindWelcomeMessages = false;
-        app->zipAuctionState = false;
-        app->panelIntro = new MsgPanel(app.get(), "", true, 5, 30, 1014, 550);
-        app->doInit();
-        app->panelLogin->settings.zipAuctionState = false;
-        app->panelLogin->serverHost = "127.0.0.1";
-        app->panelLogin->serverBasePort = server.basePort();
-        app->show();
-        app->panelLogin->tfLoginName->setText("auc1");
-        app->panelLogin->tfPassword->setText("secret1");
+        open(server.basePort());
         app->panelLogin->login();
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 10000));
     }

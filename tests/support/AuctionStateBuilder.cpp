@@ -26,6 +26,21 @@ QString AuctionStateBuilder::decimal(qint64 n)
     return QString::fromLatin1(buf, res.ptr - buf);
 }
 
+AuctionStateBuilder AuctionStateBuilder::manyLots(int nbLots)
+{
+    AuctionStateBuilder b;
+    b.currLotIdx = QStringLiteral("-1");
+    for (int i = 1; i <= nbLots; ++i) {
+        const QString lotNo = decimal(i);
+        auto lot = LotDesc::make(lotNo, QStringLiteral("Lot ") + lotNo);
+        lot.asking = QStringLiteral("10.0");
+        lot.askingInc = QStringLiteral("5.0");
+        b.lots.append(lot);
+    }
+    b.bidders.append(BidderDesc::make(QStringLiteral("alice")));
+    return b;
+}
+
 QString AuctionStateBuilder::Offer::entry() const
 {
     return QStringList{bidderName, amount, qtyOri, isPriceEach, seqNo}.join(QLatin1Char(','));

@@ -222,4 +222,8 @@ public:
     static QString zippedHeader(qint64 unzippedLength, qint64 zippedLength);
     // Decimal text of n (locale-free).
     static QString decimal(qint64 n);
+
+    // A large sale for the benchmarks: lots "1" to nbLots titled "Lot <n>", each asking 10.0 by 5.0,
+    // and one bidder, alice; no current lot.
+    static AuctionStateBuilder manyLots(int nbLots);
 };
