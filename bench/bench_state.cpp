@@ -121,20 +121,25 @@ long rssKiB()
     return resident * 4;
 }
 
+// Reads one state into the model, which is then freed; freeing it is not part of the read.
+void readInto(benchmark::State &state, std::unique_ptr<Data> model, FrameInput &in)
+{
+    const QString err = model->readAuctionState(in, std::make_shared<IncMap>(), {}, {}, 0);
+    if (!err.isEmpty())
+        state.SkipWithError(err.toStdString().c_str());
+    benchmark::DoNotOptimize(model->vtLots.size());
+    state.PauseTiming();
+    model.reset();
+    state.ResumeTiming();
+}
+
 void readPlain(benchmark::State &state)
 {
     const QByteArray &bytes = plainState();
     for (auto _ : state) {
         auto model = std::make_unique<Data>(true, true, true, false);
         ByteArrayFrameInput in(bytes);
-        const QString err = model->readAuctionState(in, std::make_shared<IncMap>(), {}, {}, 0);
-        if (!err.isEmpty())
-            state.SkipWithError(err.toStdString().c_str());
-        benchmark::DoNotOptimize(model->vtLots.size());
-        // Freeing the model is not part of the read.
-        state.PauseTiming();
-        model.reset();
-        state.ResumeTiming();
+        readInto(state, std::move(model), in);
     }
     state.counters["state_MB"] = double(bytes.size()) / 1e6;
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -154,14 +159,7 @@ void readZipped(benchmark::State &state)
             state.SkipWithError(error.toStdString().c_str());
             break;
         }
-        const QString err = model->readAuctionState(*plain, std::make_shared<IncMap>(), {}, {}, 0);
-        if (!err.isEmpty())
-            state.SkipWithError(err.toStdString().c_str());
-        benchmark::DoNotOptimize(model->vtLots.size());
-        // Freeing the model is not part of the read.
-        state.PauseTiming();
-        model.reset();
-        state.ResumeTiming();
+        readInto(state, std::move(model), *plain);
     }
     state.counters["zip_MB"] = double(zip.size()) / 1e6;
 }
