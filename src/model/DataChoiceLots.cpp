@@ -59,6 +59,17 @@ bool stripNoSaleSuffix(QString &text)
     return false;
 }
 
+// A sale is of the lot being auctioned: the model has a current lot index and it names a lot.
+// "" when it does.
+QString checkCurrentLot(int currLotIdx, const Data::LotPtr &current, const QString &err)
+{
+    if (currLotIdx < 0)
+        return err + QStringLiteral(", there is no current lot being auctioned.");
+    if (!current)
+        return err + QStringLiteral(", cannot fetch current lot being auctioned.");
+    return QString();
+}
+
 // The checks of a winner declared by the auctioneer: winner and auctioneer are named, and the lot is
 // sold for its current high bid to its high bidder. "" when all hold.
 QString checkDeclaredWinner(const Lot &lot, const QString &price, const QString &winner,
@@ -206,11 +217,9 @@ QString Data::setWinnerChoices(const QString &text)
     const LotPtr lot = getLot(head);
     if (!lot)
         return err + QStringLiteral(", cannot fetch the first lot of the group: ") + head;
-    if (currLotIdx < 0)
-        return err + QStringLiteral(", there is no current lot being auctioned.");
     const LotPtr current = getCurrentLot();
-    if (!current)
-        return err + QStringLiteral(", cannot fetch current lot being auctioned.");
+    if (QString refused = checkCurrentLot(currLotIdx, current, err); !refused.isEmpty())
+        return refused;
     if (!sameText(current->lotNo, head))
         return err + QStringLiteral(", this lot is not the current lot being auctioned: ") + head;
     if (Utils::trim(lot->grLotNo).isEmpty())
@@ -406,11 +415,9 @@ QString Data::lotSoldChoiceLot(char16_t code, const QString &text, const QString
     const QList<LotPtr> group = getGroupLots(head);
     if (group.isEmpty())
         return err + QStringLiteral(", cannot fetch group starting at lot ") + head + QStringLiteral(".");
-    if (currLotIdx < 0)
-        return err + QStringLiteral(", there is no current lot being auctioned.");
     const LotPtr current = getCurrentLot();
-    if (!current)
-        return err + QStringLiteral(", cannot fetch current lot being auctioned.");
+    if (QString refused = checkCurrentLot(currLotIdx, current, err); !refused.isEmpty())
+        return refused;
     const LotPtr lot = getLot(head);
     if (current != lot)
         return err + QStringLiteral(", this lot is not the current lot being auctioned: ") + head;
@@ -505,11 +512,9 @@ QString Data::lotSoldChoiceLotMultiBuyers(char16_t code, const QString &text, co
     const QList<LotPtr> group = getGroupLots(head);
     if (group.isEmpty())
         return err + QStringLiteral(", cannot fetch group starting at lot ") + head + QStringLiteral(".");
-    if (currLotIdx < 0)
-        return err + QStringLiteral(", there is no current lot being auctioned.");
     const LotPtr current = getCurrentLot();
-    if (!current)
-        return err + QStringLiteral(", cannot fetch current lot being auctioned.");
+    if (QString refused = checkCurrentLot(currLotIdx, current, err); !refused.isEmpty())
+        return refused;
     const LotPtr &lot = group.first();
     if (!sameText(current->lotNo, lot->lotNo))
         return err + QStringLiteral(", this lot is not the current lot being auctioned: ") + head;
@@ -648,11 +653,9 @@ QString Data::lotSoldQtyChoice(char16_t code, const QString &text, const QString
     const LotPtr lot = getLot(lotNo);
     if (!lot)
         return err + QStringLiteral(" Lot, lot ") + lotNo + QStringLiteral(" does not exist.");
-    if (currLotIdx < 0)
-        return err + QStringLiteral(", there is no current lot being auctioned.");
     const LotPtr current = getCurrentLot();
-    if (!current)
-        return err + QStringLiteral(", cannot fetch current lot being auctioned.");
+    if (QString refused = checkCurrentLot(currLotIdx, current, err); !refused.isEmpty())
+        return refused;
     if (!sameText(current->lotNo, lotNo))
         return err + QStringLiteral(", this lot is not the current lot being auctioned: ") + lotNo;
     if (!lot->isQtyChoiceWithWinner())
