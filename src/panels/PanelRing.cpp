@@ -489,6 +489,18 @@ bool PanelRing::isSellChoice(const Lot &lot) const
     return lot.isChoiceLot() || lot.isQtyChoiceOneLot();
 }
 
+bool PanelRing::tooSoonAfterInternetBid(const Lot &lot, const QString &action)
+{
+    Data &d = host.data();
+    const QString bidder = Utils::trim(lot.highBidder);
+    if (!RingRules::withinOneSecondOfInternetBid(
+            host.robotBidder(), !bidder.isEmpty() && d.isInternetBidder(bidder), d.lastBidTime, host.nowMs()))
+        return false;
+    host.popDialog(QStringLiteral("L\nYou can't ") + action +
+                   QStringLiteral(" a lot during the 1 second following the arrival of an Internet bid."));
+    return true;
+}
+
 void PanelRing::doSell()
 {
     Data &d = host.data();
@@ -498,15 +510,8 @@ void PanelRing::doSell()
         return;
     const QChar code =
         panelControl->cbxConditionalSale->isChecked() ? QChar(Opcodes::lotSOLD2) : QChar(Opcodes::lotSOLD);
-    const QString bidder = Utils::trim(lot->highBidder);
-    if (RingRules::withinOneSecondOfInternetBid(host.robotBidder(),
-                                                !bidder.isEmpty() && d.isInternetBidder(bidder),
-                                                d.lastBidTime, host.nowMs())) {
-        host.popDialog(
-            QStringLiteral("L\nYou can't sell a lot during the 1 second following the arrival of an "
-                           "Internet bid."));
+    if (tooSoonAfterInternetBid(*lot, QStringLiteral("sell")))
         return;
-    }
     if (host.isDemo()) {
         const double high = Utils::getdouble(lot->highBid);
         const double reserve = Utils::getdouble(lot->reserve);
@@ -533,15 +538,8 @@ void PanelRing::doPass()
     const auto lot = currentLot();
     if (!lot)
         return;
-    const QString bidder = Utils::trim(lot->highBidder);
-    if (RingRules::withinOneSecondOfInternetBid(host.robotBidder(),
-                                                !bidder.isEmpty() && d.isInternetBidder(bidder),
-                                                d.lastBidTime, host.nowMs())) {
-        host.popDialog(
-            QStringLiteral("L\nYou can't pass a lot during the 1 second following the arrival of an "
-                           "Internet bid."));
+    if (tooSoonAfterInternetBid(*lot, QStringLiteral("pass")))
         return;
-    }
     send(QChar(Opcodes::lotPASS) + lot->lotNo + DL + lot->highBid + DL + lot->highBidder + DL);
 }
 

@@ -195,6 +195,8 @@ private:
     void showClosedLot(char16_t code, const Lot &lot);
     void setSellCaption(const Lot &lot);
     bool isSellChoice(const Lot &lot) const;
+    // Refuses (and tells the auctioneer) to sell or pass the lot in the second after an Internet bid.
+    bool tooSoonAfterInternetBid(const Lot &lot, const QString &action);
     std::shared_ptr<Lot> currentLot() const;
     void send(const QString &message);
 
