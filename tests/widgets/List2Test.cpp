@@ -1,4 +1,5 @@
 #include "List2.h"
+#include "KeyRecordingContainer.h"
 #include "ListM.h"
 
 #include <QKeyEvent>
@@ -8,15 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class Container : public QWidget
-{
-public:
-    QList<int> keys;
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override { keys.append(e->key()); }
-};
 
 template <typename L>
 void fill(L &list, int n)
@@ -34,7 +26,7 @@ void clickRow(L &list, int row)
 class List2Test : public ::testing::Test
 {
 protected:
-    Container container;
+    KeyRecordingContainer container;
     List2 *single = new List2(5, false, &container);
     List2 *multi = new List2(5, true, &container);
 
@@ -148,7 +140,7 @@ TEST_F(List2Test, SingleSelectionKeepsOneSelectedItem)
 class ListMTest : public ::testing::Test
 {
 protected:
-    Container container;
+    KeyRecordingContainer container;
     ListM *list = new ListM(5, true, &container, true);
 
     void SetUp() override

@@ -1,4 +1,5 @@
 #include "ListSS.h"
+#include "KeyRecordingContainer.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -12,16 +13,6 @@
 
 namespace {
 
-// A container that records the keys that travel on to it.
-class Container : public QWidget
-{
-public:
-    QList<int> keys;
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override { keys.append(e->key()); }
-};
-
 QString itemText(int i)
 {
     QString s = QStringLiteral("item ");
@@ -33,7 +24,7 @@ QString itemText(int i)
 class ListSSTest : public ::testing::Test
 {
 protected:
-    Container container;
+    KeyRecordingContainer container;
     ListSS *list = new ListSS(0, false, false, &container);
     int ih = list->getItemHeight();
 
