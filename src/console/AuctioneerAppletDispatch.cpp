@@ -788,11 +788,7 @@ void AuctioneerAppletDispatch::fullRedisplay(bool withCountdowns)
     if (ring) {
         ring->replaceBehalfComboBox();
         ring->checkIncTableAndTimedAuction();
-        // The ring's increment table is re-indexed by amount text.
-        ring->htIncTable.clear();
-        ring->htIncTable.reserve(ring->incTable.size());
-        for (int k = 0; k < ring->incTable.size(); ++k)
-            ring->htIncTable.insert(Utils::splitDouble(ring->incTable.at(k)), k);
+        ring->reindexIncTable(); // keyed by amount text, which the amount settings may have changed
     }
     const TimedAuctionSettings &timed = *d.timedAuctionSettings;
     const int idx = d.currLotIdx;

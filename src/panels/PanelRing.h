@@ -152,6 +152,9 @@ public:
     QRect r1;
     QRect r2;
 
+    // Rebuilds the index of the increment table from its amounts.
+    void reindexIncTable();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -184,8 +187,6 @@ private:
     bool readLotAmounts(const Lot &lot, double &h, double &a, double &i);
     // The amount typed in the increment field; false (the auctioneer told) unless above zero.
     bool incFieldAmount(const QString &text, double &amount);
-    // Rebuilds the index of the increment table from its amounts.
-    void reindexIncTable();
     void refillIncList();
     QString amountText(double x) const;
 
