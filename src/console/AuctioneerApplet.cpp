@@ -201,10 +201,9 @@ void AuctioneerApplet::stop()
         soundsKVT->stopSound(QStringLiteral("silence"));
     if (!initDone)
         return;
-    if (auto t = panelLogin->inputThread(); t && t->isRunning())
-        t->stopThread();
-    else
-        panelLogin->disconnectFromServer(true, false);
+    // The program ends next: the session's threads are ended here, so that what they print last is in the
+    // run log before it closes, and the Terminate gets its moment to leave.
+    panelLogin->shutdownSession();
     if (cdThreadPanel0 && cdThreadPanel0->isRunning())
         cdThreadPanel0->stopThread();
     if (panelRing && panelRing->cdThread && panelRing->cdThread->isRunning())

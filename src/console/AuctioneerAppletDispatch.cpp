@@ -740,6 +740,8 @@ void AuctioneerAppletDispatch::showThisImage(const QString &text)
 
 QString AuctioneerAppletDispatch::readAuctionState(FrameInput &input, const QString &header)
 {
+    static const QString receivingFailed =
+        QStringLiteral("An error occured while receiving the auction data: ");
     Data &d = host.data();
     auto lock = d.lock();
     const qint64 start = host.nowMs();
@@ -766,13 +768,19 @@ QString AuctioneerAppletDispatch::readAuctionState(FrameInput &input, const QStr
         }
         const auto status = [this](const QString &t) { host.postIntro(t, QString()); };
         const auto progress = [this](const QString &t) { host.postIntro(QString(), t); };
-        const QString result = d.readAuctionState(*stream, d.incMap, status, progress, start);
+        bool streamError = false;
+        const QString result = d.readAuctionState(*stream, d.incMap, status, progress, start, &streamError);
+        // The stream broke (a read error, a time-out, a state cut short): the auctioneer is told that
+        // receiving failed. The increment table's reader reports its own broken stream in its own words.
+        if (!result.isEmpty() && streamError && !result.startsWith(QLatin1String("An arror occured"))) {
+            host.log(QStringLiteral("After data.readAuctionState, Exception: ") + result);
+            return fail(receivingFailed + result);
+        }
         if (!result.isEmpty())
             return fail(result);
     } catch (const std::exception &e) {
         host.log(QStringLiteral("After data.readAuctionState, Exception: ") + QString::fromUtf8(e.what()));
-        return fail(QStringLiteral("An error occured while receiving the auction data: ") +
-                    QString::fromUtf8(e.what()));
+        return fail(receivingFailed + QString::fromUtf8(e.what()));
     }
     const int idx = d.currLotIdx;
     if (!d.inRange(idx) && idx != -1 && idx != -2)

@@ -13,15 +13,22 @@
 #include <thread>
 
 class PanelLogin;
-class SessionSocket;
+class SessionLink;
 
 // The session's reader after the first Auction State: reads frames ahead of the dispatcher and hands them
 // out in batches (an array block; a run of consecutive "w" messages; one message). It stops by itself after
-// a read failure ("*") or an Auction State announcement ("t"), whose body the input thread reads.
+// a read failure ("*") or an Auction State announcement ("t"), whose body the input thread reads. What it
+// holds is capped: a server that sends more than the console can keep ends the session with a clear error.
 class InputQ
 {
 public:
-    InputQ(PanelLogin *login, std::shared_ptr<SessionSocket> socket);
+    static constexpr qsizetype maxElements = 1000000;
+    static constexpr qsizetype maxChars = qsizetype(128) * 1024 * 1024; // UTF-16 units (256 MiB)
+    static inline const QString messQueueFull =
+        QStringLiteral("Error reading data from server.\nThe server sent more data than the console can "
+                       "hold while it waits to be processed.");
+
+    InputQ(PanelLogin *login, std::shared_ptr<SessionLink> link);
     ~InputQ();
 
     void start();
@@ -39,6 +46,7 @@ public:
     // Appends one received element as the reader does (tests).
     void append(const QString &text);
     void appendBlock(const QStringList &block);
+    qsizetype queuedElements() const { return elements.load(); }
 
     bool debug = false;
 
@@ -48,14 +56,19 @@ private:
         QString text;
         QStringList block;
         bool isBlock = false;
+        qsizetype chars = 0;
     };
+    static qsizetype charsOf(const QStringList &block);
     void push(Element e);
+    void pushAll(std::deque<Element> &pending);
 
     PanelLogin *login;
-    std::shared_ptr<SessionSocket> socket;
+    std::shared_ptr<SessionLink> link;
     std::mutex mutex;
     std::condition_variable cv;
     std::deque<Element> queue;
+    std::atomic<qsizetype> elements{0};
+    std::atomic<qsizetype> chars{0};
     std::atomic<bool> mustStopDeQueue{false};
     std::atomic<bool> running{false};
     std::atomic<bool> started{false};

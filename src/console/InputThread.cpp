@@ -5,17 +5,17 @@
 #include "InputQ.h"
 #include "PanelLogin.h"
 #include "SessionController.h"
+#include "SessionLink.h"
 #include "SessionSocket.h"
 #include "Utils.h"
 
 #include <QMetaObject>
 #include <exception>
 
-InputThread::InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration,
-                         std::shared_ptr<SessionSocket> sessionSocket)
-    : controller(controller), login(login), generation(sessionGeneration), socket(std::move(sessionSocket))
+InputThread::InputThread(SessionController *controller, PanelLogin *login, std::shared_ptr<SessionLink> link)
+    : controller(controller), login(login), link(std::move(link))
 {
-    inputQ = std::make_unique<InputQ>(login, socket);
+    inputQ = std::make_unique<InputQ>(login, this->link);
     if (login->settings.echoInterval > 0 && login->settings.echoTimeout > 0)
         echoThread =
             std::make_unique<EchoThread>(login, login->settings.echoInterval, login->settings.echoTimeout,
@@ -51,7 +51,6 @@ bool InputThread::hasEchoThread() const
 
 void InputThread::stopThread()
 {
-    login->isDisconnecting.store(true);
     mustStop.store(true);
     {
         std::lock_guard lock(partsMutex);
@@ -62,7 +61,13 @@ void InputThread::stopThread()
         std::lock_guard lock(gateMutex);
     }
     gate.notify_all();
-    login->disconnectSession(generation, true, false);
+    // Only this session's connection: a later session's flags and connection are not this thread's.
+    login->disconnectLink(link, true, false);
+}
+
+void InputThread::abortLink()
+{
+    link->abort();
 }
 
 bool InputThread::callOnGui(std::function<void()> fn)
@@ -124,11 +129,13 @@ void InputThread::run()
         echo->stopThread();
     if (queue)
         queue->stopDeQueue();
-    login->disconnectSession(generation, true, false);
+    login->disconnectLink(link, true, false);
     if (echo)
         echo->join();
     if (queue)
         queue->join();
+    // The Terminate leaves (or the write time-out ends the writer) before the thread reports itself ended.
+    link->writer.join();
     running.store(false);
 }
 
@@ -171,9 +178,11 @@ void InputThread::loop()
                     oldEcho->stopThread();
                     oldEcho->join();
                 }
+                // The keep-alive is gone until this state has been read: silence is bounded here instead.
+                link->socket->setReadTimeout(login->handshakeReadTimeout());
             }
         } else {
-            message = login->readFromServer(socket);
+            message = login->readFromServer(link);
         }
         if (mustStop.load() || message == QLatin1String("*"))
             return;
@@ -198,7 +207,7 @@ void InputThread::loop()
         }
         const QString rest = message.mid(1);
         if (code == QLatin1Char('n')) {
-            login->disconnectSession(generation, false, false);
+            login->disconnectLink(link, false, false);
             SessionController *c = controller;
             login->post([c, rest] {
                 c->showLoginGUI();
@@ -221,9 +230,7 @@ void InputThread::loop()
             if (data.currLotIdx == Data::WAITING_FOR_STATE && !isState)
                 continue;
             if (isState) {
-                if (!socket)
-                    return;
-                stateError = controller->readAuctionState(*socket, rest);
+                stateError = controller->readAuctionState(*link->socket, rest);
                 if (!stateError.isEmpty())
                     data.currLotIdx = Data::WAITING_FOR_STATE;
             }
@@ -246,7 +253,7 @@ void InputThread::loop()
             }
             if (!loaded) {
                 // The state did not load: the session ends quietly and the form returns.
-                login->disconnectSession(generation, true, false);
+                login->disconnectLink(link, true, false);
                 login->post([c] { c->showLoginGUI(); });
                 return;
             }
@@ -264,8 +271,12 @@ void InputThread::firstStateActions()
 {
     login->writeToServer(QStringLiteral(";") + login->auctioneername() + QStringLiteral("|"));
     login->auctionStateReceived.store(true);
+    if (login->settings.bridgeConfigured)
+        controller->createRemoteAuthentication();
     login->gotOneConnection.store(true);
     const auto &s = login->settings;
+    // From here on the keep-alive watches for silence; a quiet auction is no reading error.
+    link->socket->setReadTimeout(0);
     {
         std::lock_guard lock(partsMutex);
         if (!echoThread && s.echoInterval > 0 && s.echoTimeout > 0)
@@ -274,7 +285,7 @@ void InputThread::firstStateActions()
         if (echoThread && !echoThread->isRunning())
             echoThread->start();
         if (!inputQ)
-            inputQ = std::make_unique<InputQ>(login, socket);
+            inputQ = std::make_unique<InputQ>(login, link);
         inputQ->start();
     }
     if (s.remindWelcomeMessages && !reminded) {

@@ -14,7 +14,7 @@ class EchoThread;
 class InputQ;
 class PanelLogin;
 class SessionController;
-class SessionSocket;
+class SessionLink;
 
 // The session loop: takes every server message in order (read directly until the first Auction State,
 // then from the queue), does the session's own work (echo, no-op, stop, reset, the waiting-for-state
@@ -23,13 +23,14 @@ class SessionSocket;
 class InputThread : public std::enable_shared_from_this<InputThread>
 {
 public:
-    InputThread(SessionController *controller, PanelLogin *login, quint64 sessionGeneration,
-                std::shared_ptr<SessionSocket> socket);
+    InputThread(SessionController *controller, PanelLogin *login, std::shared_ptr<SessionLink> link);
     ~InputThread();
 
     void start();
     void join();
     void stopThread();
+    // Drops this session's connection at once, frames still queued included.
+    void abortLink();
     bool isRunning() const { return running.load(); }
     bool hasEchoThread() const;
 
@@ -44,8 +45,7 @@ private:
 
     SessionController *controller;
     PanelLogin *login;
-    quint64 generation;
-    std::shared_ptr<SessionSocket> socket; // this session's connection, read by this session only
+    std::shared_ptr<SessionLink> link; // this session's connection, read by this session only
     std::unique_ptr<InputQ> inputQ;
     std::unique_ptr<EchoThread> echoThread;
     mutable std::mutex partsMutex; // guards the two pointers above against stopThread

@@ -5,6 +5,7 @@
 #include "InputThread.h"
 #include "MsgPanel.h"
 #include "SessionController.h"
+#include "SessionLink.h"
 #include "SessionSocket.h"
 #include "UTFFrame.h"
 #include "Utils.h"
@@ -99,9 +100,24 @@ PanelLogin::~PanelLogin()
 
 void PanelLogin::shutdownSession()
 {
+    // Everything that may wait on the network is woken first, so that nothing below waits for it.
+    cancelConnect.store(true);
+    std::shared_ptr<SessionLink> last;
+    {
+        QMutexLocker lock(&connMutex);
+        if (pending)
+            pending->shutdown();
+        last = conn;
+    }
     if (auto t = inputThread())
         t->stopThread();
-    disconnectFromServer(false, false);
+    else
+        disconnectFromServer(true, false);
+    // The Terminate gets a moment to leave; a server that does not read does not hold the program.
+    if (last && !last->writer.waitDone(terminateGraceMs))
+        last->abort();
+    if (connector)
+        connector->join();
     connector.reset();
     std::shared_ptr<InputThread> t;
     {
@@ -279,26 +295,58 @@ QString PanelLogin::advice() const
                                    : messErrorConnect1 + QStringLiteral("\nor\n") + messErrorConnect;
 }
 
+int PanelLogin::handshakeReadTimeout() const
+{
+    // With the keep-alive off its default time-out still bounds these reads.
+    return settings.echoTimeout > 0 ? int(qMin<qint64>(settings.echoTimeout, 1 << 30)) : 40000;
+}
+
+void PanelLogin::setPending(const std::shared_ptr<SessionSocket> &socket)
+{
+    QMutexLocker lock(&connMutex);
+    pending = socket;
+    if (pending && cancelConnect.load())
+        pending->shutdown();
+}
+
+std::shared_ptr<SessionLink> PanelLogin::openLink(const std::shared_ptr<SessionSocket> &socket)
+{
+    const SessionSocket *id = socket.get();
+    return std::make_shared<SessionLink>(
+        socket, [this, id](const QString &error) { fatalIOOn(id, error, messErrorWriting); });
+}
+
 void PanelLogin::connectToServer(const QString &n, const QString &p, const QString &version,
                                  const QString &subVersion)
 {
     connected.store(false);
+    std::shared_ptr<SessionLink> stale;
     {
         QMutexLocker lock(&connMutex);
         name.clear();
         pass.clear();
-        conn.reset();
+        stale = std::move(conn);
     }
+    if (stale)
+        stale->abort();
     connectionPort = serverBasePort - 1;
     std::shared_ptr<SessionSocket> first;
     QString lastError;
-    for (int trial = 0; trial < qMax(1, settings.maxTrials); ++trial) {
-        if (trial > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(settings.sleepTimeBetweenFailures));
+    for (int trial = 0; trial < qMax(1, settings.maxTrials) && !cancelConnect.load(); ++trial) {
+        if (trial > 0) {
+            // Short steps, so that the program's end is not held by the pause.
+            const auto until = std::chrono::steady_clock::now() +
+                               std::chrono::milliseconds(settings.sleepTimeBetweenFailures);
+            while (!cancelConnect.load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                    until - std::chrono::steady_clock::now(), std::chrono::milliseconds(20)));
+            if (cancelConnect.load())
+                break;
+        }
         QString error;
         SessionSocket::ErrorKind kind;
         first = SessionSocket::connect(serverHost, connectionPort, settings.connectTimeout, iBufferSize,
-                                       error, kind);
+                                       error, kind, &cancelConnect);
         if (first)
             break;
         lastError = (kind == SessionSocket::ErrorKind::UnknownHost
@@ -306,6 +354,8 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
                          : QStringLiteral("Main socket failed, exception: ")) +
                     error;
     }
+    if (cancelConnect.load())
+        return;
     if (!first) {
         fatalIO(lastError, QStringLiteral("\nCannot connect to host ") + serverHost +
                                QStringLiteral(" at port ") + decimal(connectionPort) +
@@ -315,9 +365,14 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
     std::shared_ptr<SessionSocket> session = first;
     if (settings.useRandomPort) {
         QString frame, error;
+        first->setReadTimeout(handshakeReadTimeout());
+        setPending(first);
         const bool got = first->readFrame(frame, error);
+        setPending(nullptr);
         first->shutdown();
         first.reset();
+        if (cancelConnect.load())
+            return;
         if (!got) {
             const QString text = QStringLiteral("Error in receiving random port number: ") + error;
             fatalIO(text, text);
@@ -331,7 +386,10 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
             return;
         }
         SessionSocket::ErrorKind kind;
-        session = SessionSocket::connect(serverHost, port, settings.connectTimeout, iBufferSize, error, kind);
+        session = SessionSocket::connect(serverHost, port, settings.connectTimeout, iBufferSize, error, kind,
+                                         &cancelConnect);
+        if (cancelConnect.load())
+            return;
         if (!session) {
             Utils::printLine((kind == SessionSocket::ErrorKind::UnknownHost
                                   ? QStringLiteral("Socket failed, trying to connect to unknown host: ")
@@ -344,11 +402,17 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
         }
     }
     session->setWriteTimeout(settings.writeTimeout);
+    // Until the first Auction State has been read, silence is not covered by the keep-alive.
+    session->setReadTimeout(handshakeReadTimeout());
+    const std::shared_ptr<SessionLink> l = openLink(session);
     {
         QMutexLocker lock(&connMutex);
-        conn = session;
+        if (cancelConnect.load()) {
+            l->abort();
+            return;
+        }
+        conn = l;
     }
-    generation.fetch_add(1);
     // The login frame carries the scrambled name and password: it is never logged.
     const QString loginMessage = QStringLiteral("3") + Utils::encrypt(n) + DL + Utils::encrypt(p) + DL +
                                  version + DL + runMode + settings.location + DL + settings.eventNo + DL +
@@ -356,7 +420,7 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
                                  DL + QStringLiteral("application") + DL;
     if (!writeToServer(loginMessage))
         return;
-    const QString reply = readFromServer();
+    const QString reply = readFromServer(l);
     if (reply == QLatin1String("*"))
         return;
     loginReply(reply, n, p, version, subVersion);
@@ -412,7 +476,8 @@ void PanelLogin::loginReply(const QString &reply, const QString &n, const QStrin
 
 void PanelLogin::testConnected()
 {
-    if (!connected.load()) {
+    const std::shared_ptr<SessionLink> l = link();
+    if (!connected.load() || !l) {
         post([this] {
             showForm();
             focusName();
@@ -426,10 +491,13 @@ void PanelLogin::testConnected()
         old = std::move(input);
     }
     if (old) {
+        // An earlier session still winding down: its connection is no longer the current one, so stopping it
+        // touches only its own connection, which need not wait for a server that may not read any more.
         old->stopThread();
+        old->abortLink();
         old->join();
     }
-    auto fresh = std::make_shared<InputThread>(controller, this, generation.load(), connection());
+    auto fresh = std::make_shared<InputThread>(controller, this, l);
     {
         QMutexLocker lock(&threadMutex);
         input = fresh;
@@ -449,7 +517,7 @@ std::shared_ptr<InputThread> PanelLogin::inputThread() const
     return input;
 }
 
-std::shared_ptr<SessionSocket> PanelLogin::connection() const
+std::shared_ptr<SessionLink> PanelLogin::link() const
 {
     QMutexLocker lock(&connMutex);
     return conn;
@@ -477,19 +545,15 @@ bool PanelLogin::writeToServer(const QString &message)
                          QStringLiteral(" bytes is too long for one frame (at most 65535), not sent."));
         return false;
     }
-    QString failure;
-    std::shared_ptr<SessionSocket> c;
-    {
-        QMutexLocker lock(&mutexWrite);
-        c = connection();
-        if (!c)
-            failure = QStringLiteral("NullPointer OutputStream");
-        else if (!c->writeAll(frame, failure) && failure.isEmpty())
-            failure = QStringLiteral("write failed");
+    const std::shared_ptr<SessionLink> c = link();
+    if (!c) {
+        fatalIO(QStringLiteral("NullPointer OutputStream"), messErrorWriting);
+        return false;
     }
-    if (failure.isEmpty())
+    if (c->writer.post(frame))
         return true;
-    fatalIOOn(c, failure, messErrorWriting);
+    // The writer has stopped: its own failure has been reported, or the connection is being closed.
+    fatalIOOn(c->socket.get(), QStringLiteral("Socket closed"), messErrorWriting);
     return false;
 }
 
@@ -498,66 +562,69 @@ void PanelLogin::writeToServer2(const QString &message)
     QByteArray frame;
     if (!UTFFrame::appendFrame(frame, message))
         return;
-    QMutexLocker lock(&mutexWrite);
-    if (const auto c = connection()) {
-        QString ignored;
-        c->writeAll(frame, ignored);
-    }
+    if (const auto c = link())
+        c->writer.post(frame);
 }
 
 QString PanelLogin::readFromServer()
 {
-    return readFromServer(connection());
+    return readFromServer(link());
 }
 
-QString PanelLogin::readFromServer(const std::shared_ptr<SessionSocket> &c)
+QString PanelLogin::readFromServer(const std::shared_ptr<SessionLink> &c)
 {
     if (!c) {
-        fatalIOOn(c, QStringLiteral("NullPointer: InputStream"),
-                  QStringLiteral("NullPointer: InputStream\n") + messErrorReading);
+        fatalIO(QStringLiteral("NullPointer: InputStream"),
+                QStringLiteral("NullPointer: InputStream\n") + messErrorReading);
         return QStringLiteral("*");
     }
     QString text, error;
-    if (!c->readFrame(text, error)) {
-        fatalIOOn(c, error, messErrorReading);
+    if (!c->socket->readFrame(text, error)) {
+        fatalIOOn(c->socket.get(), error, messErrorReading);
         return QStringLiteral("*");
     }
-    if (auctionStateReceived.load() && text.startsWith(QLatin1Char('n')))
+    if (auctionStateReceived.load() && text.startsWith(QLatin1Char('n')) && link() == c)
         isDisconnecting.store(true);
     return text;
 }
 
-void PanelLogin::fatalIOOn(const std::shared_ptr<SessionSocket> &c, const QString &detail,
-                           const QString &message)
+void PanelLogin::fatalIOOn(const SessionSocket *c, const QString &detail, const QString &message)
 {
-    if (c && c != connection())
-        return; // an earlier session's connection: its end has been dealt with
+    {
+        QMutexLocker lock(&connMutex);
+        if (!conn || conn->socket.get() != c)
+            return; // an earlier or closed connection: its end has been dealt with
+    }
     fatalIO(detail, message);
-}
-
-bool PanelLogin::frameBuffered() const
-{
-    const auto c = connection();
-    return c && c->frameBuffered();
 }
 
 std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QString &headerLine)
 {
-    return readFromServerArrayOfStrings(headerLine, connection());
+    return readFromServerArrayOfStrings(headerLine, link());
 }
 
 std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QString &headerLine,
-                                                                    const std::shared_ptr<SessionSocket> &c)
+                                                                    const std::shared_ptr<SessionLink> &c,
+                                                                    qsizetype maxChars)
 {
+    const SessionSocket *id = c ? c->socket.get() : nullptr;
     const QString prefix = QStringLiteral("Error reading Array of Strings from server. ");
     const QStringList fields = headerLine.mid(1).split(QLatin1Char('|'));
     const int count = fields.size() >= 2 ? strictInt(fields.at(0)) : -1;
     const QString arrayId = fields.size() >= 2 ? fields.at(1) : QString();
     if (headerLine.size() < 5 || count < 1 || arrayId.isEmpty()) {
         const QString m = prefix + QStringLiteral("Header String has an invalid format.");
-        fatalIOOn(c, m + QStringLiteral(" headerLine==") + headerLine, m);
+        fatalIOOn(id, m + QStringLiteral(" headerLine==") + headerLine, m);
         return std::nullopt;
     }
+    // Nothing is reserved, or read, for a count beyond what the console holds.
+    if (count > maxArrayItems) {
+        const QString m = prefix + QStringLiteral("Too many strings in the array (at most 1,000,000).");
+        fatalIOOn(id, m + QStringLiteral(" headerLine==") + headerLine, m);
+        return std::nullopt;
+    }
+    const qsizetype budget = maxChars > 0 ? qMin(maxChars, maxArrayChars) : maxArrayChars;
+    qsizetype chars = 0;
     QStringList values;
     values.reserve(qMin(count, 10000));
     for (int i = 0; i < count; ++i) {
@@ -567,12 +634,12 @@ std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QStrin
         const QString item = Utils::trim(raw);
         if (item.isEmpty()) {
             const QString m = prefix + QStringLiteral("String is blank.");
-            fatalIOOn(c, m, m);
+            fatalIOOn(id, m, m);
             return std::nullopt;
         }
         if (item.at(0).unicode() != 0xA9) {
             const QString m = prefix + QStringLiteral("String has an invalid format.");
-            fatalIOOn(c,
+            fatalIOOn(id,
                       m + QStringLiteral(" inputLine does not start with correct opcode, inputLine==") + item,
                       m);
             return std::nullopt;
@@ -580,12 +647,18 @@ std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QStrin
         const qsizetype bar = item.indexOf(QLatin1Char('|'), 2);
         if (bar < 2) {
             const QString m = prefix + QStringLiteral("String has an invalid format.");
-            fatalIOOn(c, m + QStringLiteral(" inputLine==") + item, m);
+            fatalIOOn(id, m + QStringLiteral(" inputLine==") + item, m);
             return std::nullopt;
         }
-        if (item.mid(1, bar - 1) != arrayId) {
+        if (QStringView(item).mid(1, bar - 1) != arrayId) {
             const QString m = prefix + QStringLiteral("String has an invalid Array ID.");
-            fatalIOOn(c, m + QStringLiteral(" inputLine==") + item, m);
+            fatalIOOn(id, m + QStringLiteral(" inputLine==") + item, m);
+            return std::nullopt;
+        }
+        chars += item.size() - bar - 1;
+        if (chars > budget) {
+            const QString m = prefix + QStringLiteral("The array is too large for the console to hold.");
+            fatalIOOn(id, m + QStringLiteral(" headerLine==") + headerLine, m);
             return std::nullopt;
         }
         values.append(item.mid(bar + 1));
@@ -595,30 +668,36 @@ std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QStrin
 
 void PanelLogin::disconnectFromServer(bool sendTerminate, bool loud)
 {
+    (void)loud; // the Terminate is queued either way; a connection that fails meanwhile is no longer reported
     connected.store(false);
     isDisconnecting.store(true);
+    if (settings.bridgeConfigured)
+        controller->disconnectRelayBidders();
+    std::shared_ptr<SessionLink> c;
     {
-        QMutexLocker lock(&mutexWrite);
-        const auto c = connection();
-        if (sendTerminate && c) {
-            if (loud)
-                writeToServer(QStringLiteral("m"));
-            else
-                writeToServer2(QStringLiteral("m"));
-        }
-        if (c)
-            c->shutdown(); // the socket closes when its last reader lets go
-        QMutexLocker credLock(&connMutex);
-        conn.reset();
+        QMutexLocker lock(&connMutex);
+        c = std::move(conn);
         name.clear();
         pass.clear();
+    }
+    if (c) {
+        if (sendTerminate) {
+            QByteArray frame;
+            UTFFrame::appendFrame(frame, QStringLiteral("m"));
+            c->writer.post(frame);
+        }
+        // Readers wake now; the writer sends what is queued and closes the connection on its own thread.
+        c->close();
     }
     isDisconnecting.store(false);
 }
 
-void PanelLogin::disconnectSession(quint64 gen, bool sendTerminate, bool loud)
+void PanelLogin::disconnectLink(const std::shared_ptr<SessionLink> &c, bool sendTerminate, bool loud)
 {
-    if (gen == generation.load())
+    if (!c)
+        return;
+    // A connection that is no longer the current one was closed by whoever replaced it.
+    if (link() == c)
         disconnectFromServer(sendTerminate, loud);
 }
 

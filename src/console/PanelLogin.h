@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QMutex>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -18,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class MsgPanel;
 class SessionController;
+class SessionLink;
 class SessionSocket;
 class InputThread;
 class ConnectorThread;
@@ -75,24 +75,37 @@ public:
                          const QString &subVersion);
     void testConnected();
 
+    // Queues one frame for the session's writer and answers at once: false (and a report) when there is no
+    // session, false without a report when the text is too long for one frame.
     bool writeToServer(const QString &message);
     void writeToServer2(const QString &message);
     QString readFromServer();
     // Reads from one session's connection; a failure of a connection that is no longer the current one
     // (an earlier session winding down) is not reported.
-    QString readFromServer(const std::shared_ptr<SessionSocket> &c);
-    // Whether the next frame can be read without waiting for the network.
-    bool frameBuffered() const;
+    QString readFromServer(const std::shared_ptr<SessionLink> &c);
     std::optional<QStringList> readFromServerArrayOfStrings(const QString &headerLine);
+    // maxChars bounds the UTF-16 units of the block's values; 0 means the cap of one block alone.
     std::optional<QStringList> readFromServerArrayOfStrings(const QString &headerLine,
-                                                            const std::shared_ptr<SessionSocket> &c);
+                                                            const std::shared_ptr<SessionLink> &c,
+                                                            qsizetype maxChars = 0);
     void disconnectFromServer(bool sendTerminate, bool loud);
     void fatalIO(const QString &detail, const QString &message);
+    // fatalIO for a failure met on the connection of socket c: nothing when it is no longer the current one.
+    void fatalIOOn(const SessionSocket *c, const QString &detail, const QString &message);
     // The connection the session threads read from (none when not connected).
-    std::shared_ptr<SessionSocket> connection() const;
-    // A session's number: an input thread acts on its own session only.
-    quint64 sessionGeneration() const { return generation.load(); }
-    void disconnectSession(quint64 gen, bool sendTerminate, bool loud);
+    std::shared_ptr<SessionLink> link() const;
+    // Ends the given session's connection: the orderly disconnect when it is the current one, else (an
+    // earlier session winding down) that connection alone.
+    void disconnectLink(const std::shared_ptr<SessionLink> &c, bool sendTerminate, bool loud);
+    // The longest wait for a byte while the hand-off, the login reply or an Auction State is read.
+    int handshakeReadTimeout() const;
+
+    // At most this many items in one array block.
+    static constexpr int maxArrayItems = 1000000;
+    // At most this many UTF-16 units in one array block (256 MiB).
+    static constexpr qsizetype maxArrayChars = qsizetype(128) * 1024 * 1024;
+    // How long the program's end waits for the Terminate to leave.
+    static constexpr int terminateGraceMs = 1000;
 
     QString auctioneername() const;
     QString password() const;
@@ -133,19 +146,20 @@ private:
     void loginReply(const QString &reply, const QString &name, const QString &pass, const QString &version,
                     const QString &subVersion);
     QString advice() const;
-    // fatalIO for a failure met on connection c: nothing when c is no longer the current connection.
-    void fatalIOOn(const std::shared_ptr<SessionSocket> &c, const QString &detail, const QString &message);
     void popup(const QString &text);
+    std::shared_ptr<SessionLink> openLink(const std::shared_ptr<SessionSocket> &socket);
+    // The socket the connector is waiting on, so that the program's end can wake it.
+    void setPending(const std::shared_ptr<SessionSocket> &socket);
 
     SessionController *controller;
     QFont font3;
-    mutable QMutex connMutex; // guards conn and the credentials (never held while doing I/O)
-    std::shared_ptr<SessionSocket> conn;
+    mutable QMutex connMutex; // guards conn, pending and the credentials (never held while doing I/O)
+    std::shared_ptr<SessionLink> conn;
+    std::shared_ptr<SessionSocket> pending;
     QString name;
     QString pass;
-    QRecursiveMutex mutexWrite;
-    QMutex fatalMutex;
-    std::atomic<quint64> generation{0};
+    QMutex fatalMutex; // taken before connMutex, never the other way round
+    std::atomic<bool> cancelConnect{false};
     std::unique_ptr<ConnectorThread> connector;
     mutable QMutex threadMutex;
     std::shared_ptr<InputThread> input;

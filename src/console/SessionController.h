@@ -37,6 +37,10 @@ public:
     virtual void waitForRingAction(int ms) { (void)ms; }
     // Input thread: a relay bidder's traffic (0x9E) goes to the relay when one is configured.
     virtual void processDataFromServer(const QString &message) { (void)message; }
+    // Any thread, no session lock held: the session is ending, the relay's bidders go first.
+    virtual void disconnectRelayBidders() {}
+    // Input thread, after the first Auction State of a session with a bridge configured.
+    virtual void createRemoteAuthentication() {}
     // Input thread, model lock held, after each dispatched message: the current-lot line for rostrum
     // displays when the rostrum server runs.
     virtual void pushCurrentInfo() {}

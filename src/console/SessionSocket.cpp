@@ -1,12 +1,16 @@
 #include "SessionSocket.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 using asio::ip::tcp;
 
@@ -18,6 +22,16 @@ struct SessionSocket::Impl
     qsizetype begin = 0;
     qsizetype end = 0;
     std::atomic<bool> shut{false};
+    std::atomic<bool> readShut{false};
+    // Wakes a reader's poll without touching the connection, so that the writer can still end it cleanly.
+    int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    void wakeReaders()
+    {
+        const std::uint64_t one = 1;
+        if (wakeFd >= 0)
+            while (::write(wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+            }
+    }
 };
 
 SessionSocket::SessionSocket(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -26,6 +40,8 @@ SessionSocket::~SessionSocket()
 {
     asio::error_code ec;
     d->socket.close(ec);
+    if (d->wakeFd >= 0)
+        ::close(d->wakeFd);
 }
 
 namespace {
@@ -35,8 +51,10 @@ QString text(const asio::error_code &ec)
     return QString::fromStdString(ec.message());
 }
 
-// Non-blocking connect, then a poll for the result, so that a silent host costs at most the time-out.
-bool connectWithin(tcp::socket &s, const tcp::endpoint &ep, int timeoutMs, asio::error_code &ec)
+// Non-blocking connect, then a poll for the result, so that a silent host costs at most the time-out. The
+// poll is cut into short slices so that a cancel (the program ending) is seen quickly.
+bool connectWithin(tcp::socket &s, const tcp::endpoint &ep, int timeoutMs, const std::atomic<bool> *cancel,
+                   asio::error_code &ec)
 {
     s.open(ep.protocol(), ec);
     if (ec)
@@ -44,9 +62,28 @@ bool connectWithin(tcp::socket &s, const tcp::endpoint &ep, int timeoutMs, asio:
     s.non_blocking(true, ec);
     s.connect(ep, ec);
     if (ec == asio::error::would_block || ec == asio::error::in_progress) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        int r = 0;
         pollfd p{s.native_handle(), POLLOUT, 0};
-        const int r = ::poll(&p, 1, timeoutMs);
-        if (r == 0) {
+        for (;;) {
+            if (cancel && cancel->load()) {
+                r = -2;
+                break;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0) {
+                r = 0;
+                break;
+            }
+            r = ::poll(&p, 1, int(std::min<long long>(left, 50)));
+            if (r != 0 && !(r < 0 && errno == EINTR))
+                break;
+        }
+        if (r == -2) {
+            ec = asio::error::operation_aborted;
+        } else if (r == 0) {
             ec = asio::error::timed_out;
         } else if (r < 0) {
             ec = asio::error_code(errno, asio::system_category());
@@ -72,7 +109,7 @@ bool connectWithin(tcp::socket &s, const tcp::endpoint &ep, int timeoutMs, asio:
 
 std::shared_ptr<SessionSocket> SessionSocket::connect(const QString &host, int port, int timeoutMs,
                                                       qsizetype inputBufferSize, QString &error,
-                                                      ErrorKind &kind)
+                                                      ErrorKind &kind, const std::atomic<bool> *cancel)
 {
     auto impl = std::make_unique<Impl>();
     kind = ErrorKind::None;
@@ -90,7 +127,9 @@ std::shared_ptr<SessionSocket> SessionSocket::connect(const QString &host, int p
         return nullptr;
     }
     for (const auto &r : results) {
-        if (connectWithin(impl->socket, r.endpoint(), timeoutMs, ec))
+        if (connectWithin(impl->socket, r.endpoint(), timeoutMs, cancel, ec))
+            break;
+        if (cancel && cancel->load())
             break;
     }
     if (!impl->socket.is_open()) {
@@ -102,11 +141,51 @@ std::shared_ptr<SessionSocket> SessionSocket::connect(const QString &host, int p
     return std::shared_ptr<SessionSocket>(new SessionSocket(std::move(impl)));
 }
 
+// Waits for the next bytes within the read time-out. A shutdown from another thread wakes the poll.
+bool SessionSocket::waitReadable(QString &error)
+{
+    const int timeout = readTimeoutMs.load();
+    pollfd p[2] = {{d->socket.native_handle(), POLLIN, 0}, {d->wakeFd, POLLIN, 0}};
+    const nfds_t count = d->wakeFd >= 0 ? 2 : 1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    for (;;) {
+        int wait = -1;
+        if (timeout > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0) {
+                error = readTimedOut;
+                return false;
+            }
+            wait = int(std::min<long long>(left, 1000000));
+        }
+        const int r = ::poll(p, count, wait);
+        if (r > 0) {
+            if (count == 2 && (p[1].revents & POLLIN)) {
+                error = QStringLiteral("Socket closed");
+                return false;
+            }
+            return true;
+        }
+        if (r < 0 && errno != EINTR) {
+            error = QString::fromStdString(asio::error_code(errno, asio::system_category()).message());
+            return false;
+        }
+    }
+}
+
 bool SessionSocket::readBytes(char *dst, qsizetype n, QString &error)
 {
     while (n > 0) {
         if (d->begin == d->end) {
-            if (d->shut.load()) {
+            if (d->shut.load() || d->readShut.load()) {
+                error = QStringLiteral("Socket closed");
+                return false;
+            }
+            if (!waitReadable(error))
+                return false;
+            if (d->shut.load() || d->readShut.load()) {
                 error = QStringLiteral("Socket closed");
                 return false;
             }
@@ -171,11 +250,50 @@ bool SessionSocket::writeAll(const QByteArray &bytes, QString &error)
     return true;
 }
 
+void SessionSocket::shutdownRead()
+{
+    // No TCP shutdown of the reading side: data that still arrives would make the kernel reset the
+    // connection, and the server could lose what the writer sends last.
+    if (!d->readShut.exchange(true))
+        d->wakeReaders();
+}
+
+void SessionSocket::closeGracefully(int ms)
+{
+    if (d->shut.load())
+        return;
+    const int fd = d->socket.native_handle();
+    ::shutdown(fd, SHUT_WR);
+    // Whatever the server still sends is read and dropped until it closes too, so that the close that follows
+    // resets nothing the server has not read yet.
+    char sink[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0 || d->shut.load())
+            break;
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, int(std::min<long long>(left, 50)));
+        if (r < 0 && errno != EINTR)
+            break;
+        if (r <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            break;
+    }
+    shutdown();
+}
+
 void SessionSocket::shutdown()
 {
+    d->readShut.store(true);
     if (d->shut.exchange(true))
         return;
     ::shutdown(d->socket.native_handle(), SHUT_RDWR);
+    d->wakeReaders();
 }
 
 bool SessionSocket::isShutDown() const

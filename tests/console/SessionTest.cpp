@@ -1,4 +1,5 @@
 #include "InputQ.h"
+#include "SessionLink.h"
 #include "SessionSocket.h"
 #include "TestConsole.h"
 #include "Utils.h"
@@ -492,7 +493,7 @@ TEST_F(Session, EnterInTheFormFields)
 TEST_F(Session, AnEarlierSessionsFailureDoesNotTouchTheNextSession)
 {
     loginToState();
-    const std::shared_ptr<SessionSocket> old = console->login->connection();
+    const std::shared_ptr<SessionLink> old = console->login->link();
     ASSERT_TRUE(old);
     console->logout();
     ASSERT_TRUE(console->waitForSessionEnd());
