@@ -200,5 +200,7 @@ void AppletDispatchHost::showStatusTimeLeftButton(bool on)
 
 void AppletDispatchHost::showFinalDataMessage(const QString &text)
 {
-    MessageOkThread(&app, QStringLiteral("Final Data Generation"), text, true, false, false, false).start();
+    MessageOkThread(app.dialogHost(), QStringLiteral("Final Data Generation"), text, true, false, false,
+                    false)
+        .start();
 }

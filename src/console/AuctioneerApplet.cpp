@@ -1,5 +1,6 @@
 #include "AuctioneerApplet.h"
 
+#include "AppletDialogHost.h"
 #include "AppletDispatchHost.h"
 #include "AppletRingHost.h"
 #include "AucUtils.h"
@@ -54,7 +55,8 @@ constexpr int ringWidth = PanelRing::RING_WIDTH;
 
 } // namespace
 
-AuctioneerApplet::AuctioneerApplet(QWidget *parent) : QWidget(parent)
+AuctioneerApplet::AuctioneerApplet(QWidget *parent)
+    : QWidget(parent), appletDialogHost(std::make_unique<AppletDialogHost>(*this))
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -547,18 +549,21 @@ void AuctioneerApplet::popDialog(const QString &text)
     const QString confirm = QStringLiteral("Confirm");
     switch (c.unicode()) {
     case 'L':
-        MessageOkThread(this, QString(""), rest, true, false, true, false).start();
+        MessageOkThread(dialogHost(), QString(""), rest, true, false, true, false).start();
         return;
     case 0x92:
-        MessageOkThread(this, QStringLiteral("Message From Auctioneer"), rest, true, false, false, true)
+        MessageOkThread(dialogHost(), QStringLiteral("Message From Auctioneer"), rest, true, false, false,
+                        true)
             .start();
         return;
     case 0xB8:
-        MessageOkThread(this, QStringLiteral("Message From Server"), rest, true, false, false, true).start();
+        MessageOkThread(dialogHost(), QStringLiteral("Message From Server"), rest, true, false, false, true)
+            .start();
         return;
     case 'M': {
         const QStringList f = rest.split(QLatin1Char('|'));
-        MessageYesNoThread(this, confirm, f.value(0), QStringLiteral("forwardToAllBidders"), f.value(1))
+        MessageYesNoThread(dialogHost(), confirm, f.value(0), QStringLiteral("forwardToAllBidders"),
+                           f.value(1))
             .start();
         return;
     }
@@ -566,20 +571,21 @@ void AuctioneerApplet::popDialog(const QString &text)
         if (!confirmUndo)
             undoLotStatus(rest);
         else
-            MessageYesNoThread(this, confirm, field(1), QStringLiteral("undoLotStatus"), rest).start();
+            MessageYesNoThread(dialogHost(), confirm, field(1), QStringLiteral("undoLotStatus"), rest)
+                .start();
         return;
     case '&':
         if (!confirmUndo)
             undoLotBid(rest);
         else
-            MessageYesNoThread(this, confirm, field(3), QStringLiteral("undoLotBid"), rest).start();
+            MessageYesNoThread(dialogHost(), confirm, field(3), QStringLiteral("undoLotBid"), rest).start();
         return;
     case '!':
-        MessageYesNoThread(this, confirm, field(3), QStringLiteral("deleteOffer"), rest).start();
+        MessageYesNoThread(dialogHost(), confirm, field(3), QStringLiteral("deleteOffer"), rest).start();
         return;
     case 'N':
         MessageYesNoThread(
-            this, confirm,
+            dialogHost(), confirm,
             QStringLiteral("\nAre you sure you want to generate the catalogs and the html files for "
                            "all lots ?\n\n") +
                 QStringLiteral("This will immediately logout all bidders and log you out upon "
@@ -589,20 +595,20 @@ void AuctioneerApplet::popDialog(const QString &text)
             .start();
         return;
     case 0xAF:
-        MessageYesNoThread(this, QStringLiteral("Logout ALL Guest bidders?"),
+        MessageYesNoThread(dialogHost(), QStringLiteral("Logout ALL Guest bidders?"),
                            QStringLiteral("Are you sure you want to Logout ALL Guest bidders?"),
                            QStringLiteral("logoutAllGuestBidders"), rest)
             .start();
         return;
     case 0xB0:
-        MessageYesNoThread(this, QStringLiteral("Disable all future Guest login?"),
+        MessageYesNoThread(dialogHost(), QStringLiteral("Disable all future Guest login?"),
                            QStringLiteral("Are you sure you want to disable ALL future Guest login?"),
                            QStringLiteral("disableGuestLogin"), rest)
             .start();
         return;
     case 'b':
         MessageYesNoThread(
-            this, QStringLiteral("End Auction?"),
+            dialogHost(), QStringLiteral("End Auction?"),
             QStringLiteral("Are you sure you want to end the auction?") +
                 (isDemo ? QString()
                         : QStringLiteral("\nAfter ending the auction you won't be able to restart it.")),
@@ -616,12 +622,12 @@ void AuctioneerApplet::popDialog(const QString &text)
 
 void AuctioneerApplet::popMessageOK(const QString &text)
 {
-    MessageOkThread(this, QString(""), text, true, false, true, false).start();
+    MessageOkThread(dialogHost(), QString(""), text, true, false, true, false).start();
 }
 
 void AuctioneerApplet::popWideMessageOK(const QString &text)
 {
-    MessageOkThread(this, QString(""), text, true, true, true, false).start();
+    MessageOkThread(dialogHost(), QString(""), text, true, true, true, false).start();
 }
 
 bool AuctioneerApplet::okToPop(const QString &text)
@@ -638,14 +644,14 @@ bool AuctioneerApplet::okToPop(const QString &text)
 
 void AuctioneerApplet::askIfDownloadNow(const QString &question)
 {
-    MessageYesNoThread(this, QStringLiteral("Confirm"), question, QStringLiteral("downloadGavelstand"),
-                       QString(""))
+    MessageYesNoThread(dialogHost(), QStringLiteral("Confirm"), question,
+                       QStringLiteral("downloadGavelstand"), QString(""))
         .start();
 }
 
 void AuctioneerApplet::confirmUnMemorizeGroup(const QString &lotNo)
 {
-    MessageYesNoThread(this, QStringLiteral("Confirm"),
+    MessageYesNoThread(dialogHost(), QStringLiteral("Confirm"),
                        QStringLiteral("Are you sure you want to unMemorize Group Or Set starting at lot ") +
                            lotNo + QStringLiteral(" ?"),
                        QStringLiteral("unMemorizeGroup"), QChar(0xA6) + lotNo)
@@ -715,6 +721,11 @@ void AuctioneerApplet::openDownloadPage()
 {
     if (aucUtils)
         aucUtils->popDocumentAbsolute(downloadURL);
+}
+
+DialogHost &AuctioneerApplet::dialogHost()
+{
+    return *appletDialogHost;
 }
 
 // ---- session side -----------------------------------------------------------------------------------

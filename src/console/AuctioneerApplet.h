@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+class AppletDialogHost;
 class AppletDispatchHost;
 class AppletRingHost;
 class PanelRing;
@@ -23,6 +24,7 @@ class AucUtils;
 class AuctioneerAppletDispatch;
 class CountDownThread;
 class Data;
+class DialogHost;
 class IncMap;
 class MsgPanel;
 class PanelLogin;
@@ -89,6 +91,8 @@ public:
     void openDownloadPage();
     void uncheckDisableGuestLogin() {}
     void closeSellSamePriceDialog() {}
+    // The window as the dialogs reach it; made with the window, usable from any thread.
+    DialogHost &dialogHost();
 
     // Session side (SessionController).
     Data &sessionData() override;
@@ -208,6 +212,7 @@ protected:
 private:
     std::thread auctionInfoThread;
     std::once_flag dispatchOnce;
+    std::unique_ptr<AppletDialogHost> appletDialogHost;
     std::unique_ptr<AppletDispatchHost> dispatchHost;
     std::unique_ptr<AppletRingHost> ringHost;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;

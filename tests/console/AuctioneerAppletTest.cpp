@@ -171,20 +171,20 @@ TEST_F(Console, AnswerNoSendsNothing)
 TEST_F(Console, ActionWordsIgnoreCaseAndFillMissingFields)
 {
     login();
-    MessageYesNoThread(app.get(), "", "q", "UNDOLOTSTATUS", "5").answered(MBox::BYES);
+    MessageYesNoThread(app->dialogHost(), "", "q", "UNDOLOTSTATUS", "5").answered(MBox::BYES);
     EXPECT_TRUE(received("/5|auc1|secret1|"));
-    MessageYesNoThread(app.get(), "", "q", "deleteoffer", "7|B2").answered(MBox::BYES);
+    MessageYesNoThread(app->dialogHost(), "", "q", "deleteoffer", "7|B2").answered(MBox::BYES);
     EXPECT_TRUE(received("!7|B2||auc1|secret1|"));
-    MessageYesNoThread(app.get(), "", "q", "forwardToAllBidders", "Hello all").answered(MBox::BYES);
+    MessageYesNoThread(app->dialogHost(), "", "q", "forwardToAllBidders", "Hello all").answered(MBox::BYES);
     EXPECT_TRUE(received("MLMessage from Auctioneer:\nHello all"));
-    MessageYesNoThread(app.get(), "", "q", "unMemorizeGroup", QChar(0xA6) + QString("12"))
+    MessageYesNoThread(app->dialogHost(), "", "q", "unMemorizeGroup", QChar(0xA6) + QString("12"))
         .answered(MBox::BYES);
     EXPECT_TRUE(received(QChar(0xA6) + QString("12")));
-    MessageYesNoThread(app.get(), "", "q", "genAllHtml", "").answered(MBox::BYES);
+    MessageYesNoThread(app->dialogHost(), "", "q", "genAllHtml", "").answered(MBox::BYES);
     EXPECT_TRUE(received("Nauc1|secret1|"));
-    MessageYesNoThread(app.get(), "", "q", "endAuction", "").answered(MBox::BYES);
+    MessageYesNoThread(app->dialogHost(), "", "q", "endAuction", "").answered(MBox::BYES);
     EXPECT_TRUE(received("b"));
-    MessageYesNoThread(app.get(), "", "q", "nothing", "x").answered(MBox::BYES);
+    MessageYesNoThread(app->dialogHost(), "", "q", "nothing", "x").answered(MBox::BYES);
 }
 
 TEST_F(Console, EndAuctionQuestionDependsOnTheDemoFlag)

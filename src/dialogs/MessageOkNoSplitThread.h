@@ -2,18 +2,20 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
-class AuctioneerApplet;
+class DialogHost;
 
 // Shows preformatted text, unwrapped, in a fixed-width font; the main window stays usable.
 class MessageOkNoSplitThread
 {
 public:
-    MessageOkNoSplitThread(AuctioneerApplet *app, const QString &title, const QString &mess);
+    MessageOkNoSplitThread(DialogHost &host, const QString &title, const QString &mess);
     void start() const;
     void run() const;
 
-    QPointer<AuctioneerApplet> app;
+    DialogHost *host;
+    QPointer<QWidget> owner; // the host's window: the host is used only while it exists
     QString title;
     QString mess;
 };

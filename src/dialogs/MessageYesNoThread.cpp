@@ -1,72 +1,72 @@
 #include "MessageYesNoThread.h"
 
-#include "AucUtils.h"
-#include "AuctioneerApplet.h"
+#include "DialogHost.h"
 #include "MBox.h"
-#include "PanelLogin.h"
 
-MessageYesNoThread::MessageYesNoThread(AuctioneerApplet *app, const QString &title, const QString &question,
+MessageYesNoThread::MessageYesNoThread(DialogHost &host, const QString &title, const QString &question,
                                        const QString &actionIfYes, const QString &actionData)
-    : app(app), title(title), question(question), actionIfYes(actionIfYes), actionData(actionData)
+    : host(&host), owner(host.dialogOwner()), title(title), question(question), actionIfYes(actionIfYes),
+      actionData(actionData)
 {}
 
 void MessageYesNoThread::start() const
 {
-    if (!app)
+    if (!owner)
         return;
     const MessageYesNoThread copy = *this;
     QMetaObject::invokeMethod(
-        app, [copy] { copy.run(); }, Qt::QueuedConnection);
+        owner, [copy] { copy.run(); }, Qt::QueuedConnection);
 }
 
 void MessageYesNoThread::run() const
 {
-    if (!app || app->panelAuctionViewerShown())
+    DialogHost *h = liveHost();
+    if (!h || h->isViewerShown())
         return;
     auto *box = new MBox(nullptr, MBox::YESNO, 350, 300, 400, title, QString(), question, true,
                          MBox::defaultFont(), true, true);
-    app->setEnabled(false);
+    h->setWindowEnabled(false);
     const MessageYesNoThread copy = *this;
     box->open([copy](MBox &b) {
-        if (copy.app)
-            copy.app->setEnabled(true);
+        if (DialogHost *live = copy.liveHost())
+            live->setWindowEnabled(true);
         copy.answered(b.getButton());
     });
 }
 
 void MessageYesNoThread::answered(int button) const
 {
-    if (!app)
+    DialogHost *h = liveHost();
+    if (!h)
         return;
     auto is = [this](const char *word) {
         return actionIfYes.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     };
     if (button != MBox::BYES) {
         if (is("disableGuestLogin"))
-            app->uncheckDisableGuestLogin();
+            h->uncheckDisableGuestLogin();
         return;
     }
     if (is("forwardToAllBidders"))
-        app->forwardToAllBidders(actionData);
+        h->forwardToAllBidders(actionData);
     else if (is("undoLotStatus"))
-        app->undoLotStatus(actionData);
+        h->undoLotStatus(actionData);
     else if (is("undoLotBid"))
-        app->undoLotBid(actionData);
+        h->undoLotBid(actionData);
     else if (is("deleteOffer"))
-        app->deleteOffer(actionData);
+        h->deleteOffer(actionData);
     else if (is("genAllHtml"))
-        app->genAllHtml();
+        h->genAllHtml();
     else if (is("logoutAllGuestBidders"))
-        app->logoutAllGuestBidders(actionData);
+        h->logoutAllGuestBidders(actionData);
     else if (is("disableGuestLogin"))
-        app->disableGuestLogin(actionData);
+        h->disableGuestLogin(actionData);
     else if (is("endAuction"))
-        app->endAuction();
+        h->endAuction();
     else if (is("downloadGavelstand"))
-        app->openDownloadPage();
-    else if (is("unMemorizeGroup") || is("changeBidderStatus")) {
-        if (app->panelLogin)
-            app->panelLogin->writeToServer(actionData);
-    } else if (is("CloseSellSamePriceDialog"))
-        app->closeSellSamePriceDialog();
+        h->openDownloadPage();
+    else if (is("unMemorizeGroup") || is("changeBidderStatus"))
+        h->writeToServer(actionData);
+    else if (is("CloseSellSamePriceDialog"))
+        h->closeSellSamePriceDialog();
 }
