@@ -19,7 +19,11 @@ QString decimal(qint64 v)
 
 } // namespace
 
-InputQ::InputQ(PanelLogin *login, std::shared_ptr<SessionLink> link) : login(login), link(std::move(link)) {}
+InputQ::InputQ(PanelLogin *login, std::shared_ptr<SessionLink> link)
+    : login(login), link(std::move(link)),
+      maxElements(login ? login->settings.maxQueuedMessages : SessionSettings().maxQueuedMessages),
+      maxChars(login ? login->settings.maxQueuedChars : SessionSettings().maxQueuedChars)
+{}
 
 InputQ::~InputQ()
 {

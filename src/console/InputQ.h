@@ -22,8 +22,6 @@ class SessionLink;
 class InputQ
 {
 public:
-    static constexpr qsizetype maxElements = 1000000;
-    static constexpr qsizetype maxChars = qsizetype(128) * 1024 * 1024; // UTF-16 units (256 MiB)
     static inline const QString messQueueFull =
         QStringLiteral("Error reading data from server.\nThe server sent more data than the console can "
                        "hold while it waits to be processed.");
@@ -64,6 +62,8 @@ private:
 
     PanelLogin *login;
     std::shared_ptr<SessionLink> link;
+    qsizetype maxElements;
+    qsizetype maxChars;
     std::mutex mutex;
     std::condition_variable cv;
     std::deque<Element> queue;

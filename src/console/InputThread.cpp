@@ -134,7 +134,9 @@ void InputThread::run()
         echo->join();
     if (queue)
         queue->join();
-    // The Terminate leaves (or the write time-out ends the writer) before the thread reports itself ended.
+    // The Terminate gets a moment to leave; a server that stopped reading does not hold this thread.
+    if (!link->writer.waitDone(PanelLogin::terminateGraceMs))
+        link->abort();
     link->writer.join();
     running.store(false);
 }

@@ -23,6 +23,9 @@ struct SessionSettings
     qint64 echoTimeout = 40000;
     qint64 noReplyInterval = 900000;
     int ringActionWait = 2000;
+    // What the session's queue may hold before the session ends with an error.
+    qsizetype maxQueuedMessages = 1000000;
+    qsizetype maxQueuedChars = qsizetype(128) * 1024 * 1024; // UTF-16 units (256 MiB)
     // Where newer versions of the console are offered.
     QString downloadURL = QStringLiteral("http://www.korvantis.com/download/");
 };

@@ -209,7 +209,7 @@ bool SessionSocket::readBytes(char *dst, qsizetype n, QString &error)
     return true;
 }
 
-bool SessionSocket::writeAll(const QByteArray &bytes, QString &error)
+bool SessionSocket::writeAll(const QByteArray &bytes, QString &error, int limitMs)
 {
     if (d->shut.load()) {
         error = QStringLiteral("Socket closed");
@@ -219,7 +219,8 @@ bool SessionSocket::writeAll(const QByteArray &bytes, QString &error)
     const int fd = d->socket.native_handle();
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(writeTimeoutMs.load());
+    const int timeout = limitMs > 0 ? std::min(limitMs, writeTimeoutMs.load()) : writeTimeoutMs.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     while (left > 0) {
         const ssize_t n = ::send(fd, p, size_t(left), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {

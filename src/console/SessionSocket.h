@@ -35,8 +35,9 @@ public:
     // How long one write may wait for a server that does not read (default 30 s).
     void setWriteTimeout(int ms) { writeTimeoutMs.store(ms); }
     int writeTimeout() const { return writeTimeoutMs.load(); }
-    // Writes whole frame bytes (already encoded); false + error text on failure or after the time-out.
-    bool writeAll(const QByteArray &bytes, QString &error);
+    // Writes whole frame bytes (already encoded); false + error text on failure or after the time-out (or
+    // after the given shorter limit, in ms, when positive).
+    bool writeAll(const QByteArray &bytes, QString &error, int limitMs = 0);
     // Whether a whole frame is already buffered, so that reading it will not wait.
     bool frameBuffered() const;
     // Ends reading only: a blocked reader wakes with an error, writing goes on.

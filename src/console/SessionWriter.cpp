@@ -55,10 +55,12 @@ bool SessionWriter::post(const QByteArray &frame)
     return true;
 }
 
-void SessionWriter::finish()
+void SessionWriter::finish(int graceMs)
 {
     {
         std::lock_guard lock(mutex);
+        if (!finishing)
+            finishBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
         finishing = true;
     }
     wake.notify_one();
@@ -142,6 +144,7 @@ void SessionWriter::run()
     } markDone{this};
     QByteArray batch;
     for (;;) {
+        int limit = 0;
         {
             std::unique_lock lock(mutex);
             wake.wait(lock, [this] { return stopped || finishing || !queue.empty(); });
@@ -156,9 +159,18 @@ void SessionWriter::run()
                 queue.pop_front();
             }
             queued -= batch.size();
+            if (finishing) {
+                // The session is over: a server that does not read gets only the grace, not the time-out.
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      finishBy - std::chrono::steady_clock::now())
+                                      .count();
+                if (left <= 0)
+                    break;
+                limit = int(left);
+            }
         }
         QString error;
-        if (!socket->writeAll(batch, error)) {
+        if (!socket->writeAll(batch, error, limit)) {
             fail(error.isEmpty() ? QStringLiteral("write failed") : error);
             return;
         }

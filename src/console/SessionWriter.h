@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -28,8 +29,8 @@ public:
     void start();
     // Queues one encoded frame; false (nothing queued) once the writer is finishing, stopped or failed.
     bool post(const QByteArray &frame);
-    // No more frames: what is queued is still written, then the connection is shut down.
-    void finish();
+    // No more frames: what is queued is still written, for at most graceMs, then the connection is shut down.
+    void finish(int graceMs = 2000);
     // Stops at once: what is queued is dropped and the connection shut down.
     void abort();
     // Waits for the writer's thread to end (after finish or abort); never from that thread.
@@ -51,6 +52,7 @@ private:
     std::deque<QByteArray> queue;
     qsizetype queued = 0;
     bool finishing = false;
+    std::chrono::steady_clock::time_point finishBy;
     bool stopped = false;
     bool failed = false;
     bool done = false;

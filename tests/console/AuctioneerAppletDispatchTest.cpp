@@ -581,6 +581,47 @@ TEST_F(DispatchTest, AuctionStateReadThenRedisplayedOrRefused)
     }
 }
 
+TEST_F(DispatchTest, AStateCutShortByItsStreamIsReportedAsReceivingFailed)
+{
+    host.model.incMap = std::make_shared<IncMap>();
+    AuctionStateBuilder b;
+    b.lots.append(AuctionStateBuilder::LotDesc::make("21", "Desk"));
+    const QByteArray whole = b.plain();
+    // Every cut of the stream is a stream error: told as receiving failed, except inside the increment table,
+    // whose reader tells its own broken stream in its own words.
+    const QString receiving = "An error occured while receiving the auction data: ";
+    const QString incText = "An arror occured while receiving the auction data (IncMap table): ";
+    int inBody = 0, inTable = 0;
+    for (qsizetype keep = 0; keep < whole.size(); ++keep) {
+        SCOPED_TRACE(keep);
+        clear();
+        host.logLines.clear();
+        ByteArrayFrameInput input(whole.left(keep));
+        const QString error = dispatch->readAuctionState(input, QString());
+        EXPECT_EQ(host.model.currLotIdx, Data::WAITING_FOR_STATE);
+        ASSERT_EQ(host.popups, QStringList{"L" + error});
+        if (error.startsWith(incText)) {
+            ++inTable;
+            EXPECT_TRUE(host.logLines.filter("After data.readAuctionState").isEmpty());
+            continue;
+        }
+        ++inBody;
+        ASSERT_TRUE(error.startsWith(receiving)) << error.toStdString();
+        EXPECT_TRUE(
+            host.logLines.contains("After data.readAuctionState, Exception: " + error.mid(receiving.size())))
+            << host.logLines.join(" / ").toStdString();
+    }
+    EXPECT_GT(inBody, 0);
+    EXPECT_GT(inTable, 0);
+    // A refusal of the content is not a stream error: its text is shown as it stands.
+    clear();
+    b.currLotIdx = "7";
+    ByteArrayFrameInput input(b.plain());
+    EXPECT_EQ(dispatch->readAuctionState(input, QString()),
+              "Internal error: current lot index in invalid: 7");
+    EXPECT_EQ(host.popups, QStringList{"LInternal error: current lot index in invalid: 7"});
+}
+
 TEST_F(DispatchTest, TimedAuctionTimerRestartsOnlyWhenTheAskingChanges)
 {
     TimedAuctionSettings &s = *host.model.timedAuctionSettings;

@@ -1,4 +1,5 @@
 #include "AuctioneerApplet.h"
+#include "../helpers/ConsoleCapture.h"
 #include "AucUtils.h"
 #include "AuctionStateBuilder.h"
 #include "Data.h"
@@ -229,6 +230,31 @@ TEST_F(Console, LogoutEndsTheSessionAndShowsTheForm)
     app->logout();
     EXPECT_TRUE(received("m"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 5000));
+}
+
+// The window's close ends the program right after stop(): the session's threads must have ended (and said
+// so) by then, or their last lines never reach the run log.
+TEST_F(Console, StopEndsEverySessionThreadBeforeItReturns)
+{
+    AuctionStateBuilder b;
+    b.currLotIdx = "-1";
+    server.setAuctionState(b.plain());
+    server.setIgnoreStateRequests(0);
+    app->initDone = true;
+    app->panelLogin->settings.echoInterval = 600000;
+    app->panelLogin->settings.echoTimeout = 600000;
+    login();
+    ASSERT_TRUE(received(";auc1|"));
+    QTemporaryDir dir;
+    QByteArray printed;
+    {
+        ConsoleCapture capture(dir.filePath("out.txt"));
+        app->stop();
+        printed = capture.text();
+    }
+    for (const char *line : {"InputThread terminated.", "InputQ terminated.", "EchoThread terminated."})
+        EXPECT_TRUE(printed.contains(line)) << line << " in: " << printed.toStdString();
+    EXPECT_TRUE(received("m"));
 }
 
 TEST_F(Console, LoginEndsWithTheAuctionStateReadPlainAndZipped)

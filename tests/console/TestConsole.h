@@ -123,6 +123,12 @@ public:
     void hideSellingLayout() override { panel0->hide(); }
     void remindAuctioneerAboutWelcomeMessages() override { ++reminders; }
     void processDataFromServer(const QString &message) override { relayed.append(message); }
+    // The input thread's wait for a ring action: a test can hold the session there, off the GUI thread.
+    void waitForRingAction(int) override
+    {
+        if (onRingActionWait)
+            onRingActionWait();
+    }
     void pushCurrentInfo() override { ++pushes; }
     void showResetData(const QString &text) override
     {
@@ -184,6 +190,7 @@ public:
     QStringList stateItems;
     QList<Dispatch> dispatched;
     std::function<void(QChar, const QString &)> onDispatch;
+    std::function<void()> onRingActionWait; // input thread
     int loginGUIShown = 0;
     int logouts = 0;
     int reminders = 0;
