@@ -707,16 +707,24 @@ void PanelLogin::fatalIO(const QString &detail, const QString &message)
         if (controller->panelAuctionViewerShown())
             controller->toNormalMode();
     });
+    bool report = false;
     {
-        QMutexLocker lock(&fatalMutex); // two threads that fail together report once
-        if ((isConnecting.load() || connected.load()) && !isDisconnecting.load()) {
-            disconnectFromServer(false, false);
-            // The login frame never reaches here: the details are socket errors and protocol texts.
-            Utils::printLine(QStringLiteral("fatalIO:"));
-            Utils::printLine(QStringLiteral("   ") + detail);
-            Utils::printLine(QStringLiteral("   ") + message);
-            popup(QStringLiteral("L") + (message.isNull() ? QStringLiteral("null") : message));
+        // Two threads that fail together report once: the first one marks the end as under way.
+        QMutexLocker lock(&fatalMutex);
+        report = (isConnecting.load() || connected.load()) && !isDisconnecting.load();
+        if (report) {
+            connected.store(false);
+            isDisconnecting.store(true);
         }
+    }
+    // Outside the guard: the disconnect reaches the relay, which must not run under a lock of this screen.
+    if (report) {
+        disconnectFromServer(false, false);
+        // The login frame never reaches here: the details are socket errors and protocol texts.
+        Utils::printLine(QStringLiteral("fatalIO:"));
+        Utils::printLine(QStringLiteral("   ") + detail);
+        Utils::printLine(QStringLiteral("   ") + message);
+        popup(QStringLiteral("L") + (message.isNull() ? QStringLiteral("null") : message));
     }
     post([this] {
         controller->hideSellingLayout();

@@ -158,7 +158,7 @@ private:
     std::shared_ptr<SessionSocket> pending;
     QString name;
     QString pass;
-    QMutex fatalMutex; // taken before connMutex, never the other way round
+    QMutex fatalMutex; // held only to decide who reports a failure; nothing else is taken under it
     std::atomic<bool> cancelConnect{false};
     std::unique_ptr<ConnectorThread> connector;
     mutable QMutex threadMutex;
