@@ -1,6 +1,7 @@
 // Frames from the test auction server through the session's queue and the hand-off to the GUI thread, with
 // a dispatcher that only counts. Targets: 50,000 single messages/s or more; a burst of 10,000 "w" messages
-// reaches the dispatcher in at most 100 batches.
+// reaches the dispatcher in at most 100 batches. And the window's side of a request: writeToServer only
+// queues, so one call costs microseconds whether the server reads or has stopped reading.
 #include "Data.h"
 #include "FrameInput.h"
 #include "InputThread.h"
@@ -137,6 +138,30 @@ void BM_HighBidBurst(benchmark::State &state)
         state.SkipWithError("a burst of 10,000 high-bid updates took more than 100 batches");
 }
 BENCHMARK(BM_HighBidBurst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One request as the window sends it, with the server reading, or stopped reading (the frames then wait in
+// the writer's queue; each round ends the paused phase so the queue stays far below its cap).
+void BM_WriteToServer(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const bool paused = state.range(0) != 0;
+    const QString request = QStringLiteral("H12|1500.0|On Site|");
+    f.server.setPauseReading(paused);
+    qint64 worstNs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const bool ok = f.console.login->writeToServer(request);
+        worstNs = std::max(worstNs, t.nsecsElapsed());
+        if (!ok) {
+            state.SkipWithError("writeToServer refused a request");
+            break;
+        }
+    }
+    f.server.setPauseReading(false);
+    state.counters["worst_us"] = double(worstNs) / 1000.0;
+}
+BENCHMARK(BM_WriteToServer)->Arg(0)->Arg(1)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
