@@ -210,11 +210,12 @@ int main(int argc, char **argv)
                   .toUtf8());
     cfg.close();
 
+    // Before READY, which the scripts wait for.
+    Utils::printLine(QStringLiteral("Demo login: name ") + demoName + QStringLiteral(", password ") +
+                     demoPassword + QStringLiteral(" (filled into the console's form)"));
     Utils::printLine(QStringLiteral("READY base port ") + decimal(basePort) + QStringLiteral(", web ") +
                      base + QStringLiteral(", lots ") + decimal(nbLots) + QStringLiteral(", config ") +
                      config);
-    Utils::printLine(QStringLiteral("Demo login: name ") + demoName + QStringLiteral(", password ") +
-                     demoPassword + QStringLiteral(" (filled into the console's form)"));
 
     // Now and then an Internet bidder bids on the lot being sold.
     std::mutex bidMutex;
