@@ -147,6 +147,11 @@ int main(int argc, char **argv)
             return printUsage(false);
         }
     }
+    const AuctionStateBuilder state = sampleState(nbLots, openLot);
+    if (!openLot.isEmpty() && state.currLotIdx == QLatin1String("-1")) {
+        QTextStream(stderr) << "test-auction-server: the sample auction has no lot " << openLot << "\n";
+        return 1;
+    }
     QDir().mkpath(outDir);
 
     // Block the stop signals before any thread starts, so that only sigwait below receives them.
@@ -174,7 +179,7 @@ int main(int argc, char **argv)
         return 1;
     }
     auto script = std::make_shared<RingScript>(demoName);
-    script->loadState(sampleState(nbLots, openLot));
+    script->loadState(state);
     script->setAuctioneerPassword(demoPassword);
     server.setAccount(demoName, demoPassword);
     server.setRingScript(script);
