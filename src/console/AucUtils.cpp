@@ -3,6 +3,7 @@
 #include "AuctioneerApplet.h"
 #include "BrowserControl.h"
 #include "DateTime.h"
+#include "GavelstandLogo.h"
 #include "LogViewer.h"
 #include "MBox.h"
 #include "MsgPanel.h"
@@ -165,9 +166,7 @@ void AucUtils::buildWindow()
     w->isApplication = true;
     w->aucUtils = this;
     w->anchorpointFrame = w;
-    const QIcon icon(QStringLiteral(":/KVT16x16.gif"));
-    if (!icon.isNull() && QFile::exists(QStringLiteral(":/KVT16x16.gif")))
-        w->setWindowIcon(icon);
+    w->setWindowIcon(GavelstandLogo::icon());
 }
 
 bool AucUtils::parseCommandLine(const QStringList &arguments, bool &help)

@@ -2,6 +2,7 @@
 
 #include "AucUtils.h"
 #include "AuctioneerApplet.h"
+#include "GavelstandLogo.h"
 #include "MBox.h"
 
 #include <QLabel>
@@ -53,7 +54,7 @@ PanelAuctionList::PanelAuctionList(AuctioneerApplet *controller) : QWidget(contr
     btGo->hide();
     connect(btGo, &QPushButton::clicked, this, [this] { action(); });
 
-    logo.load(QStringLiteral(":/KVTlogoL.jpg"));
+    logo = GavelstandLogo::banner();
 }
 
 void PanelAuctionList::setProgress(const QString &text)

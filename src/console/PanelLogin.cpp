@@ -2,6 +2,7 @@
 
 #include "ConnectorThread.h"
 #include "Data.h"
+#include "GavelstandLogo.h"
 #include "InputThread.h"
 #include "MsgPanel.h"
 #include "SessionController.h"
@@ -171,6 +172,8 @@ void PanelLogin::paintEvent(QPaintEvent *)
     p.fillRect(rect(), palette().color(QPalette::Window));
     p.setPen(palette().color(QPalette::WindowText));
     p.drawRect(0, 0, width() - 1, height() - 1);
+    const QPixmap logo = GavelstandLogo::banner();
+    p.drawPixmap((width() - logo.width()) / 2, 30, logo);
     p.setFont(font3);
     const QString version =
         QStringLiteral("Korvantis version ") + settings.auctioneerVer + settings.auctioneerSubVer;

@@ -41,11 +41,13 @@ struct RingEndToEnd : ::testing::Test, LoginReadyApplet
         b.lots.append(l12);
         b.lots.append(AuctionStateBuilder::LotDesc::make("13", "Table"));
         b.currLotIdx = "-1";
-        script->addLot("12", "175.0", "25.0");
-        script->addLot("13");
+        b.bidders.append(AuctionStateBuilder::BidderDesc::make("alice"));
+        b.bidders.append(AuctionStateBuilder::BidderDesc::make("bob"));
+        b.loggedIn = {"alice", "bob"};
+        b.nbBidders = "2";
+        script->loadState(b);
         ASSERT_TRUE(server.start());
-        server.setAuctionState(b.plain());
-        server.setRingScript(script);
+        server.setRingScript(script); // the script's state is the one sent
 
         open(server.basePort());
         app->panelLogin->login();
@@ -77,7 +79,7 @@ struct RingEndToEnd : ::testing::Test, LoginReadyApplet
 TEST_F(RingEndToEnd, StartSellSoldAndNext)
 {
     PanelRing *ring = app->panelRing;
-    ASSERT_TRUE(server.sendFrame("712"));
+    ASSERT_TRUE(server.sendFrame(script->answer("712").value(0)));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return ring->isVisible() && ring->lblLotNo->text() == "Lot 12"; }, 5000));
     EXPECT_FALSE(app->panel0->isVisible());
@@ -99,7 +101,7 @@ TEST_F(RingEndToEnd, StartSellSoldAndNext)
 TEST_F(RingEndToEnd, ConditionalSalePassAndAskingRoundTrips)
 {
     PanelRing *ring = app->panelRing;
-    ASSERT_TRUE(server.sendFrame("712"));
+    ASSERT_TRUE(server.sendFrame(script->answer("712").value(0)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 12"; }, 5000));
 
     ring->panelControl->tfAskingAmount->setText("300");
@@ -122,15 +124,15 @@ TEST_F(RingEndToEnd, ConditionalSalePassAndAskingRoundTrips)
 
 TEST_F(RingEndToEnd, RobotSellsAfterEnoughInternetBidsAndOpensTheNextLot)
 {
-    app->robotBidder = 3; // lot 12 already has one bid
-    script->addBidder("alice");
+    app->robotBidder = 3;                                          // lot 12 already has one bid
     ASSERT_TRUE(server.sendFrame(script->answer("712").value(0))); // the script sells lot 12 too
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 12"; }, 5000));
     ASSERT_TRUE(server.sendFrame(script->internetBid("alice")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->liHighBidders->countItems() == 2; }, 5000));
     EXPECT_FALSE(server.received().contains("812|175.0|alice|"));
-    ASSERT_TRUE(server.sendFrame(script->internetBid("alice")));
-    ASSERT_TRUE(received("812|200.0|alice|")) << server.received().join(" ").toStdString();
+    ASSERT_TRUE(server.sendFrame(script->internetBid("bob")));
+    // The auction's increment table is in use: after 175 the next asking is 180.
+    ASSERT_TRUE(received("812|180.0|bob|")) << server.received().join(" ").toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "SOLD"; }, 5000));
     ASSERT_TRUE(received("713")); // the robot presses Next after the sale
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 13"; }, 5000));

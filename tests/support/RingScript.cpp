@@ -3,8 +3,20 @@
 #include "Utils.h"
 
 namespace {
+
 const QString DL = QStringLiteral("|");
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+QString decimal(qint64 v)
+{
+    return QString::fromLatin1(std::to_string(v));
+}
+
+} // namespace
 
 RingScript::RingScript(QString auctioneerName) : auctioneer(std::move(auctioneerName)) {}
 
@@ -12,6 +24,7 @@ void RingScript::addLot(const QString &lotNo, const QString &asking, const QStri
 {
     std::lock_guard lock(mutex);
     LotState lot;
+    lot.lotNo = lotNo;
     lot.asking = asking;
     lot.increment = increment;
     lots.insert(lotNo.toUpper(), lot);
@@ -21,7 +34,128 @@ void RingScript::addLot(const QString &lotNo, const QString &asking, const QStri
 void RingScript::addBidder(const QString &name, const QString &creditLimit)
 {
     std::lock_guard lock(mutex);
-    bidders.insert(name.toUpper(), BidderState{0, creditLimit});
+    bidders.insert(name.toUpper(), BidderState{name, 0, creditLimit});
+}
+
+void RingScript::addOffer(const QString &lotNo, const QString &bidder, const QString &amount)
+{
+    std::lock_guard lock(mutex);
+    const auto it = lots.find(lotNo.toUpper());
+    if (it != lots.end())
+        it->offers.append(Bid{bidder, amount});
+}
+
+void RingScript::setAuctioneerPassword(const QString &password)
+{
+    std::lock_guard lock(mutex);
+    auctioneerPassword = password;
+}
+
+void RingScript::loadState(const AuctionStateBuilder &state)
+{
+    std::lock_guard lock(mutex);
+    base = state;
+    order.clear();
+    lots.clear();
+    for (const AuctionStateBuilder::LotDesc &d : state.lots) {
+        LotState lot;
+        lot.lotNo = d.lotNo;
+        lot.title = d.title;
+        lot.estimation = d.estimation;
+        lot.html = d.html;
+        lot.smallimage = d.smallimage;
+        lot.largeimage = d.largeimage;
+        lot.qty = d.qty;
+        lot.isPriceEach = d.isPriceEach;
+        lot.highBid = d.highBid;
+        lot.highBidder = d.highBidder;
+        lot.asking = d.asking;
+        lot.increment = d.askingInc;
+        lot.status = d.status;
+        lot.reserve = d.reserve;
+        for (const AuctionStateBuilder::Bid &b : d.bids)
+            lot.bids.append(Bid{b.bidderName, b.amount});
+        for (const AuctionStateBuilder::Offer &o : d.offers)
+            lot.offers.append(Bid{o.bidderName, o.amount});
+        lots.insert(d.lotNo.toUpper(), lot);
+        order.append(d.lotNo);
+    }
+    bidders.clear();
+    for (const AuctionStateBuilder::BidderDesc &d : state.bidders)
+        bidders.insert(
+            d.biddername.toUpper(),
+            BidderState{d.biddername, std::max(0.0, amount(d.totalPurchases)), d.creditLimit, d.status});
+    loggedIn = state.loggedIn;
+    const int idx = Utils::getint(state.currLotIdx);
+    current = idx >= 0 && idx < state.lots.size() ? state.lots.at(idx).lotNo : QString();
+    finished = Utils::trim(state.currLotIdx) == QLatin1String("-2");
+    stopBids = sameText(state.stopBids, QStringLiteral("true"));
+    nao = sameText(state.nao, QStringLiteral("yes"));
+    guestLoginAllowed = !Utils::trim(state.allowGuestLogin).startsWith(QLatin1Char('N'), Qt::CaseInsensitive);
+    QStringList incItems{state.enableIncMap, state.useIncMap};
+    incItems += state.incRows;
+    incItems.append(QStringLiteral("END"));
+    qsizetype next = 0;
+    incMap = IncMap();
+    incMap.readIncMap([&]() -> std::optional<QString> {
+        if (next >= incItems.size())
+            return std::nullopt;
+        return incItems.at(next++);
+    });
+}
+
+std::optional<QByteArray> RingScript::auctionState() const
+{
+    std::lock_guard lock(mutex);
+    if (!base)
+        return std::nullopt;
+    AuctionStateBuilder b = *base;
+    b.currLotIdx = finished ? QStringLiteral("-2") : QStringLiteral("-1");
+    for (qsizetype i = 0; i < b.lots.size(); ++i) {
+        AuctionStateBuilder::LotDesc &d = b.lots[i];
+        const auto it = lots.constFind(d.lotNo.toUpper());
+        if (it == lots.constEnd())
+            continue;
+        if (!finished && sameText(d.lotNo, current))
+            b.currLotIdx = decimal(i);
+        d.html = it->html;
+        d.qty = it->qty;
+        d.isPriceEach = it->isPriceEach;
+        d.highBid = it->highBid;
+        d.highBidder = it->highBidder;
+        d.asking = it->asking;
+        d.askingInc = it->increment;
+        d.status = it->status;
+        d.reserve = it->reserve;
+        d.bids.clear();
+        for (const Bid &bid : it->bids)
+            d.bids.append(AuctionStateBuilder::Bid{bid.bidder, bid.amount});
+        QList<AuctionStateBuilder::Offer> offers;
+        for (const Bid &o : it->offers) {
+            AuctionStateBuilder::Offer offer{o.bidder, o.amount};
+            for (const AuctionStateBuilder::Offer &was : std::as_const(d.offers))
+                if (sameText(was.bidderName, o.bidder))
+                    offer = was;
+            offers.append(offer);
+        }
+        d.offers = offers;
+    }
+    for (AuctionStateBuilder::BidderDesc &d : b.bidders) {
+        const auto it = bidders.constFind(d.biddername.toUpper());
+        if (it == bidders.constEnd())
+            continue;
+        d.totalPurchases = number(it->totalPurchases);
+        d.creditLimit = it->creditLimit;
+        d.status = it->status;
+    }
+    b.loggedIn = loggedIn;
+    b.nbBidders = decimal(loggedIn.size());
+    b.stopBids = stopBids ? QStringLiteral("true") : QStringLiteral("false");
+    b.nao = nao ? QStringLiteral("yes") : QStringLiteral("no");
+    if (incMap.enableIncMap)
+        b.useIncMap = incMap.useIncMap ? QStringLiteral("yes") : QStringLiteral("no");
+    b.allowGuestLogin = guestLoginAllowed ? QStringLiteral("Y") : QStringLiteral("N");
+    return b.plain();
 }
 
 QString RingScript::number(double x)
@@ -34,100 +168,107 @@ double RingScript::amount(const QString &s)
     return Utils::getdouble(s);
 }
 
-QString RingScript::highBidLine(const QString &lotNo, const LotState &lot, const QString &outbid)
+QString RingScript::highBidLine(const LotState &lot, const QString &outbid) const
 {
-    const BidderState b = bidders.value(lot.highBidder.toUpper(), BidderState{0, QStringLiteral("-1")});
-    const QString total =
-        bidders.contains(lot.highBidder.toUpper()) ? number(b.totalPurchases) : QStringLiteral("-1");
-    return QStringLiteral("w") + lotNo + DL + lot.highBid + DL + lot.highBidder + DL + lot.asking + DL +
-           lot.increment + DL + outbid + DL + total + DL + b.creditLimit + DL;
+    const auto b = bidders.constFind(lot.highBidder.toUpper());
+    const bool registered = b != bidders.constEnd();
+    return QStringLiteral("w") + lot.lotNo + DL + lot.highBid + DL + lot.highBidder + DL + lot.asking + DL +
+           lot.increment + DL + outbid + DL +
+           (registered ? number(b->totalPurchases) : QStringLiteral("-1")) + DL +
+           (registered ? b->creditLimit : QStringLiteral("-1")) + DL;
 }
 
-QStringList RingScript::answer(const QString &request)
+bool RingScript::biddingOpen(const LotState &lot) const
 {
-    if (request.isEmpty())
+    return !finished && !stopBids && lot.status.isEmpty() && sameText(lot.lotNo, current);
+}
+
+QString RingScript::nextAsking(const LotState &lot, double bid) const
+{
+    if (incMap.enableIncMap && incMap.useIncMap) {
+        const double next = incMap.getNextValidAsking(bid);
+        if (next > 0)
+            return number(next);
+    }
+    return number(bid + std::max(0.0, amount(lot.increment)));
+}
+
+QString RingScript::nextIncrement(const LotState &lot, double asking) const
+{
+    if (incMap.enableIncMap && incMap.useIncMap) {
+        const double inc = incMap.getIncFromAsking(asking);
+        if (inc > 0)
+            return number(inc);
+    }
+    return lot.increment;
+}
+
+QString RingScript::placeBid(LotState &lot, const QString &bidAmount, const QString &bidder)
+{
+    const QString outbid = lot.highBidder;
+    lot.highBid = bidAmount;
+    lot.highBidder = bidder;
+    lot.bids.prepend(Bid{bidder, bidAmount});
+    return highBidLine(lot, outbid);
+}
+
+QStringList RingScript::floorBid(LotState &lot, const QString &bidAmount, const QString &buyer,
+                                 const QString &asking, const QString &increment)
+{
+    // A bid that does not beat the high bid came too late: an Internet bid got there first.
+    if (!biddingOpen(lot) || !Utils::greater(amount(bidAmount), amount(lot.highBid)))
         return {};
-    std::lock_guard lock(mutex);
-    const QChar code = request.at(0);
-    const QString body = request.mid(1);
-    const QStringList f = body.split(DL);
-    const QString lotNo = f.value(0).trimmed();
-    const auto it = lots.find(lotNo.toUpper());
-    switch (code.unicode()) {
-    case '7':
-        if (it == lots.end())
-            return {};
-        current = lotNo;
-        return {request};
-    case ']': { // floor bid at the asking: lot | bid | bidder | new asking | new increment |
-        if (it == lots.end() || lotNo.compare(current, Qt::CaseInsensitive) != 0 || !it->status.isEmpty())
-            return {};
-        const QString outbid = it->highBidder;
-        it->highBid = f.value(1);
-        it->highBidder = f.value(2);
-        it->asking = f.value(3);
-        it->increment = f.value(4);
-        return {highBidLine(lotNo, *it, outbid)};
-    }
-    case '8':
-    case 'q':
-    case 'a': { // lot | high bid | high bidder |
-        if (it == lots.end() || !it->status.isEmpty())
-            return {};
-        const QString bidder = f.value(2);
-        it->status = code == 'a'   ? QStringLiteral("PASS")
-                     : code == 'q' ? QStringLiteral("(SOLD)")
-                                   : QStringLiteral("SOLD");
-        QString total = QStringLiteral("0.0");
-        QString limit = QStringLiteral("0");
-        if (code != 'a') {
-            auto b = bidders.find(bidder.toUpper());
-            if (b != bidders.end()) {
-                b->totalPurchases += amount(f.value(1));
-                total = number(b->totalPurchases);
-                limit = b->creditLimit;
-            }
-        }
-        return {QString(code) + lotNo + DL + f.value(1) + DL + bidder + DL + total + DL + limit + DL +
-                auctioneer + DL};
-    }
-    case 'C': // lot | asking
-        if (it != lots.end())
-            it->asking = f.value(1);
-        return it == lots.end() ? QStringList{} : QStringList{request};
-    case 'D': // lot | increment
-        if (it != lots.end())
-            it->increment = f.value(1);
-        return it == lots.end() ? QStringList{} : QStringList{request};
-    case '.': // lot | asking | increment
-        if (it != lots.end()) {
-            it->asking = f.value(1);
-            it->increment = f.value(2);
-        }
-        return it == lots.end() ? QStringList{} : QStringList{request};
-    case 'E':
-    case 0x84:
-        return it == lots.end() ? QStringList{} : QStringList{request};
-    case 0xCC:
-        return {request};
-    default:
+    lot.asking = asking;
+    lot.increment = increment;
+    return {placeBid(lot, bidAmount, buyer)};
+}
+
+QString RingScript::internetBidLocked(const QString &bidder)
+{
+    const auto it = lots.find(current.toUpper());
+    if (current.isEmpty() || it == lots.end() || !biddingOpen(*it) || nao || sameText(bidder, it->highBidder))
         return {};
-    }
+    const double high = amount(it->highBid);
+    double bid = amount(it->asking);
+    if (!Utils::greater(bid, high))
+        bid = amount(nextAsking(*it, high));
+    if (!Utils::greater(bid, high))
+        return {};
+    it->asking = nextAsking(*it, bid);
+    it->increment = nextIncrement(*it, amount(it->asking));
+    return placeBid(*it, number(bid), bidder);
 }
 
 QString RingScript::internetBid(const QString &bidder)
 {
     std::lock_guard lock(mutex);
-    const auto it = lots.find(current.toUpper());
-    if (current.isEmpty() || it == lots.end() || !it->status.isEmpty())
+    return internetBidLocked(bidder);
+}
+
+QString RingScript::bidByAnotherLocked(quint32 choice)
+{
+    const QString high = lots.value(current.toUpper()).highBidder;
+    QStringList others;
+    for (const QString &name : std::as_const(loggedIn))
+        if (!sameText(name, high))
+            others.append(name);
+    if (others.isEmpty())
         return {};
-    const double asking =
-        amount(it->asking) > 0 ? amount(it->asking) : amount(it->highBid) + amount(it->increment);
-    const QString outbid = it->highBidder;
-    it->highBid = number(asking);
-    it->highBidder = bidder;
-    it->asking = number(asking + amount(it->increment));
-    return highBidLine(current, *it, outbid);
+    return internetBidLocked(others.at(qsizetype(choice % quint32(others.size()))));
+}
+
+QString RingScript::internetBidByAnother(quint32 choice)
+{
+    std::lock_guard lock(mutex);
+    return bidByAnotherLocked(choice);
+}
+
+bool RingScript::internetBidAndSend(quint32 choice, const Sender &send)
+{
+    // The bid leaves while the model is locked, so that no answer to the console overtakes it.
+    std::lock_guard lock(mutex);
+    const QString bid = bidByAnotherLocked(choice);
+    return !bid.isEmpty() && send({bid});
 }
 
 QString RingScript::currentLot() const
@@ -140,4 +281,16 @@ QString RingScript::status(const QString &lotNo) const
 {
     std::lock_guard lock(mutex);
     return lots.value(lotNo.toUpper()).status;
+}
+
+QString RingScript::highBidder(const QString &lotNo) const
+{
+    std::lock_guard lock(mutex);
+    return lots.value(lotNo.toUpper()).highBidder;
+}
+
+QStringList RingScript::loggedInBidders() const
+{
+    std::lock_guard lock(mutex);
+    return loggedIn;
 }

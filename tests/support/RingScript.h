@@ -1,57 +1,134 @@
 #pragma once
 
+#include "AuctionStateBuilder.h"
+#include "IncMap.h"
+
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
+#include <optional>
 
-// The server's side of the selling ring for the test auction server: answers the ring's
-// requests as the auction server would (start selling, floor bids, sales and passes with the
-// buyer's totals, asking, increment and reserve updates echoed) and makes Internet bids on the
-// current lot. Thread-safe: the server's session thread and a bidder timer may call it.
+// The server's side of the sale for the test auction server: keeps the lots, their bids and offers,
+// the bidders and the auction's flags as the server would, and answers each request of the console
+// with the messages the server sends back (start selling, bids, sales and passes with the buyer's
+// totals, asking, increment, reserve and quantity updates, undo of a status or a bid, deleted
+// offers, stop bids, the not-online mode, guest logins, the end of the auction...). It also makes
+// the Internet bids of the simulated bidders. Once given a state (loadState), the Auction State it
+// hands out follows the sale. Thread-safe: the server's session thread and a bidder thread may call
+// it; the ...AndSend forms send while the model is locked, so the messages leave in the order the
+// model changed.
 class RingScript
 {
 public:
+    // Writes frames to the console; false when they could not be written.
+    using Sender = std::function<bool(const QStringList &)>;
+
     explicit RingScript(QString auctioneerName = QStringLiteral("auc1"));
+
+    // Takes the lots (with bids and offers), registered and logged-in bidders, flags, increment
+    // table and current lot of a state; auctionState() then gives that state as the sale changed it.
+    void loadState(const AuctionStateBuilder &state);
+    // The plain Auction State as the sale stands now; nullopt before loadState.
+    std::optional<QByteArray> auctionState() const;
 
     // The lots the server knows, in sale order, with their asking and increment (number texts).
     void addLot(const QString &lotNo, const QString &asking = QStringLiteral("100.0"),
                 const QString &increment = QStringLiteral("10.0"));
     void addBidder(const QString &name, const QString &creditLimit = QStringLiteral("2147483647"));
+    void addOffer(const QString &lotNo, const QString &bidder, const QString &amount);
+    // Requests that carry the auctioneer's name and password (undo, delete offer, generate pages)
+    // are answered only when they hold this password; without one, any password is accepted.
+    void setAuctioneerPassword(const QString &password);
 
-    // The messages the server sends back for one request of the console (none when the request
-    // is not the ring's).
+    // The messages the server sends back for one request of the console (none when the server
+    // has nothing to say to the auctioneer, or refuses the request).
     QStringList answer(const QString &request);
-    // A bid by an Internet bidder on the current lot at its asking, as the 'w' message; "" when
-    // no lot is open.
+    void answerAndSend(const QString &request, const Sender &send);
+
+    // A bid by this Internet bidder on the current lot at its asking, as the 'w' message; "" when
+    // no lot is open, bids are stopped, the not-online mode is on or the bidder already holds the
+    // high bid (a bidder never outbids himself).
     QString internetBid(const QString &bidder);
+    // The same by one of the logged-in bidders other than the high bidder, chosen by choice.
+    QString internetBidByAnother(quint32 choice);
+    bool internetBidAndSend(quint32 choice, const Sender &send);
 
     QString currentLot() const;
     QString status(const QString &lotNo) const;
+    QString highBidder(const QString &lotNo) const;
+    QStringList loggedInBidders() const;
 
 private:
+    struct Bid
+    {
+        QString bidder;
+        QString amount;
+    };
     struct LotState
     {
+        QString lotNo;
+        QString title;
+        QString estimation;
+        QString html;
+        QString smallimage;
+        QString largeimage;
+        QString qty = QStringLiteral("1.0");
+        QString isPriceEach = QStringLiteral("yes");
         QString highBid = QStringLiteral("0.0");
         QString highBidder;
         QString asking;
         QString increment;
         QString status;
+        QString reserve = QStringLiteral("0.0");
+        QList<Bid> bids; // newest first
+        QList<Bid> offers;
     };
     struct BidderState
     {
+        QString name;
         double totalPurchases = 0;
         QString creditLimit;
+        QString status = QStringLiteral("A");
     };
-    QString highBidLine(const QString &lotNo, const LotState &lot, const QString &outbid);
+    using Lots = QHash<QString, LotState>;
+
+    QStringList answerLocked(const QString &request);
+    QStringList answerRing(QChar code, const QStringList &f, const QString &request);
+    QStringList answerAuction(QChar code, const QString &body);
+    QStringList floorBid(LotState &lot, const QString &amount, const QString &buyer, const QString &asking,
+                         const QString &increment);
+    QStringList undoStatus(LotState &lot);
+    QStringList undoBid(LotState &lot, const QStringList &f);
+    QStringList lotData(const LotState &lot) const;
+    QString internetBidLocked(const QString &bidder);
+    QString bidByAnotherLocked(quint32 choice);
+    QString placeBid(LotState &lot, const QString &amount, const QString &bidder);
+    QString nextAsking(const LotState &lot, double bid) const;
+    QString nextIncrement(const LotState &lot, double asking) const;
+    bool sameAuctioneer(const QString &name, const QString &password) const;
+    bool biddingOpen(const LotState &lot) const;
+    QString bidderOutMessage(const QStringList &names) const;
+    QString highBidLine(const LotState &lot, const QString &outbid) const;
     static QString number(double x);
     static double amount(const QString &s);
 
     mutable std::mutex mutex;
     QString auctioneer;
+    std::optional<QString> auctioneerPassword;
+    std::optional<AuctionStateBuilder> base;
     QStringList order;
-    QHash<QString, LotState> lots; // upper-cased lot number
-    QHash<QString, BidderState> bidders;
+    Lots lots;                           // upper-cased lot number
+    QHash<QString, BidderState> bidders; // upper-cased name
+    QStringList loggedIn;
     QString current;
+    bool finished = false;
+    bool stopBids = false;
+    bool nao = false;
+    bool guestLoginAllowed = true;
+    IncMap incMap;
 };

@@ -3,6 +3,7 @@
 #include "RingScript.h"
 
 #include "UTFFrame.h"
+#include "Utils.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -107,6 +108,26 @@ void TestAuctionServer::setLoginReply(const QString &reply)
 {
     std::lock_guard lock(mutex);
     loginReply = reply;
+}
+
+void TestAuctionServer::setAccount(const QString &name, const QString &password)
+{
+    std::lock_guard lock(mutex);
+    hasAccount = true;
+    accountName = name;
+    accountPassword = password;
+}
+
+bool TestAuctionServer::loginAccepted(const QString &login) const
+{
+    // "3" + scrambled name + "|" + scrambled password + "|" + ...
+    std::lock_guard lock(mutex);
+    if (!hasAccount)
+        return true;
+    const QStringList f = login.mid(1).split(QLatin1Char('|'));
+    return login.startsWith(QLatin1Char('3')) && f.size() >= 2 &&
+           Utils::decrypt(f.at(0)).compare(accountName, Qt::CaseInsensitive) == 0 &&
+           Utils::decrypt(f.at(1)) == accountPassword;
 }
 
 void TestAuctionServer::setAuctionState(const QByteArray &plainItems)
@@ -287,6 +308,8 @@ void TestAuctionServer::serveSession()
         reply = loginReply;
     }
     changed.notify_all();
+    if (!loginAccepted(login))
+        reply = QStringLiteral("j");
     writeBytes(frames({reply}));
     if (!reply.startsWith(QLatin1Char('h'))) {
         // The console disconnects after a refusal; read until it does.
@@ -316,6 +339,11 @@ void TestAuctionServer::handleFrame(const QString &frame)
     changed.notify_all();
     if (frame.isEmpty())
         return;
+    std::shared_ptr<RingScript> script;
+    {
+        std::lock_guard lock(mutex);
+        script = ringScript;
+    }
     switch (frame.at(0).unicode()) {
     case 's':
         stateRequestsSeen.fetch_add(1);
@@ -323,6 +351,9 @@ void TestAuctionServer::handleFrame(const QString &frame)
             ignoreStateRequests.fetch_sub(1);
             return;
         }
+        if (script)
+            if (const std::optional<QByteArray> state = script->auctionState())
+                setAuctionState(*state);
         sendState(frame == QLatin1String("sZIP"));
         return;
     case '-':
@@ -335,16 +366,9 @@ void TestAuctionServer::handleFrame(const QString &frame)
     default:
         break;
     }
-    std::shared_ptr<RingScript> script;
-    {
-        std::lock_guard lock(mutex);
-        script = ringScript;
-    }
-    if (script) {
-        const QStringList answers = script->answer(frame);
-        if (!answers.isEmpty())
-            writeBytes(frames(answers));
-    }
+    if (script)
+        script->answerAndSend(frame,
+                              [this](const QStringList &answers) { return writeBytes(frames(answers)); });
 }
 
 void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)

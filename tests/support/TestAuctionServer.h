@@ -38,6 +38,9 @@ public:
     void setHandOffOverride(const QString &frame, bool closeWithoutFrame = false);
     // The reply to the login message: "h" accepts; anything else is sent and the connection then closes.
     void setLoginReply(const QString &reply);
+    // The one account the server knows: a login with another name or password gets the invalid-login reply
+    // "j". Until set, every login gets the login reply.
+    void setAccount(const QString &name, const QString &password);
     // The plain Auction State: the frames that follow the announcing "t" message.
     void setAuctionState(const QByteArray &plainItems);
     // Whether echo requests ("-" + time) are answered (off: a silent server).
@@ -48,7 +51,8 @@ public:
     void setPauseReading(bool on);
     // How many Auction State requests to ignore before answering (0: answer every one).
     void setIgnoreStateRequests(int n) { ignoreStateRequests = n; }
-    // The ring's requests are answered by this script (none: they are only recorded).
+    // The console's requests are answered by this script (none: they are only recorded). A script that holds
+    // a state also gives the Auction State sent on each request.
     void setRingScript(std::shared_ptr<RingScript> script);
 
     // --- scripted sending to the current session (any thread) ---
@@ -86,6 +90,7 @@ private:
     void run();
     void serveSession();
     void handleFrame(const QString &frame);
+    bool loginAccepted(const QString &login) const;
     void sendState(bool zipped);
     bool writeBytes(const QByteArray &bytes);
 
@@ -106,6 +111,9 @@ private:
     bool hasHandOffOverride = false;
     bool handOffCloseOnly = false;
     QString loginReply = QStringLiteral("h");
+    bool hasAccount = false;
+    QString accountName;
+    QString accountPassword;
     QByteArray plainState;
     QStringList afterState;
     QStringList record;

@@ -1,6 +1,7 @@
 // The test auction server as a program: a sample auction of a few hundred lots on 127.0.0.1, with its web
-// side (auction list, auctioneer page, auction information, sounds). It writes a configuration file for the
-// console and prints "READY" once both sides listen; it runs until it is interrupted.
+// side (auction list, auctioneer page, auction information, sounds) and three simulated Internet bidders. It
+// writes a configuration file for the console and prints "READY" once both sides listen; it runs until it is
+// interrupted.
 #include "AuctionStateBuilder.h"
 #include "RingScript.h"
 #include "SunAudioFixture.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTextStream>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -35,16 +37,26 @@ QByteArray tone(int samples, int period)
         samples, [period](int i) { return qint16(period > 0 && (i / period) % 2 ? 6000 : -6000); });
 }
 
-// The registered Internet bidders of the sample auction; they bid on the lot being sold.
+// The registered Internet bidders of the sample auction, logged in from the start; they bid on the lot
+// being sold.
 const QStringList internetBidders = {QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")};
 
-QByteArray sampleState(int nbLots, RingScript &script)
+// The auction's demo account, which the auctioneer page fills into the console's login form.
+const QString demoName = QStringLiteral("demo1");
+const QString demoPassword = QStringLiteral("demo1pw");
+
+AuctionStateBuilder sampleState(int nbLots, const QString &openLot)
 {
     AuctionStateBuilder b;
     for (const QString &name : internetBidders) {
-        b.bidders.append(AuctionStateBuilder::BidderDesc::make(name));
-        script.addBidder(name);
+        auto bidder = AuctionStateBuilder::BidderDesc::make(name);
+        bidder.creditLimit = QStringLiteral("2147483647"); // unlimited
+        b.bidders.append(bidder);
     }
+    b.loggedIn = internetBidders;
+    b.nbBidders = decimal(internetBidders.size());
+    b.nbRealAuctioneers = QStringLiteral("1");
+    b.auctioneersList = demoName + QStringLiteral(",Demo Auctioneer|");
     b.auctionTitle = QStringLiteral("Sample Sale<br>Test auction server");
     b.catalogName = QStringLiteral("Sample Sale");
     b.currLotIdx = QStringLiteral("-1");
@@ -55,18 +67,19 @@ QByteArray sampleState(int nbLots, RingScript &script)
         lot.estimation = decimal(100 + (i % 20) * 50) + QStringLiteral("-") + decimal(200 + (i % 20) * 80);
         lot.asking = decimal(50 + (i % 20) * 25) + QStringLiteral(".0");
         lot.askingInc = QStringLiteral("5.0");
+        if (lot.lotNo.compare(openLot, Qt::CaseInsensitive) == 0)
+            b.currLotIdx = decimal(i - 1);
         b.lots.append(lot);
-        script.addLot(lot.lotNo, lot.asking, lot.askingInc);
     }
-    return b.plain();
+    return b;
 }
 
 QString indexPage(int basePort)
 {
     const QStringList vars = {
         QStringLiteral("var isDemoYesNo = \"yes\""),
-        QStringLiteral("var defaultDemoName = \"demo1\""),
-        QStringLiteral("var defaultDemoPwd = \"demo1pw\""),
+        QStringLiteral("var defaultDemoName = \"") + demoName + QStringLiteral("\""),
+        QStringLiteral("var defaultDemoPwd = \"") + demoPassword + QStringLiteral("\""),
         QStringLiteral("var eventNo = \"SAMPLE1\""),
         QStringLiteral("var serverBasePort = ") + decimal(basePort),
         QStringLiteral("var serverIP = \"127.0.0.1\""),
@@ -81,6 +94,30 @@ QString indexPage(int basePort)
     return page;
 }
 
+const char *const usage =
+    "Usage: test-auction-server [--lots N] [--dir FOLDER] [--open-lot LOT]\n"
+    "\n"
+    "Runs a sample live auction on 127.0.0.1 for the auctioneer's console to try: the auction server's\n"
+    "session (port hand-off, login, Auction State, answers to the console's requests) and its web side\n"
+    "(auction list, auctioneer page, auction information, sounds), with three Internet bidders (alice,\n"
+    "bob, carol) who bid now and then on the lot being sold. It writes the console's configuration file\n"
+    "FOLDER/gavelstand.cfg, prints READY with its ports once it listens, and runs until interrupted.\n"
+    "The demo login is demo1 with the password demo1pw; the console's form is filled in with it.\n"
+    "\n"
+    "Options:\n"
+    "  --lots N        number of lots of the sample auction, 1 to 100000 (default 300)\n"
+    "  --dir FOLDER    folder for the configuration file and the web files (default ./test-auction-server)\n"
+    "  --open-lot LOT  the lot being sold when the console logs in (default: the sale has not started)\n"
+    "  --help          prints this text and exits\n";
+
+// Usage on the standard output when asked for, on the standard error after a wrong option.
+int printUsage(bool asked)
+{
+    QTextStream out(asked ? stdout : stderr);
+    out << usage;
+    return asked ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,16 +125,32 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     int nbLots = 300;
-    QString openLot; // the lot the server starts selling right after the Auction State
-
+    QString openLot; // the lot the server is selling when the console logs in
     QString outDir = QDir::currentPath() + QStringLiteral("/test-auction-server");
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--lots"))
-            nbLots = qBound(1, args[i + 1].toInt(), 100000);
-        else if (args[i] == QLatin1String("--dir"))
-            outDir = args[i + 1];
-        else if (args[i] == QLatin1String("--open-lot"))
-            openLot = args[i + 1];
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &option = args.at(i);
+        if (option == QLatin1String("--help") || option == QLatin1String("-h"))
+            return printUsage(true);
+        if (i + 1 >= args.size())
+            return printUsage(false);
+        const QString &value = args.at(++i);
+        if (option == QLatin1String("--lots")) {
+            bool ok = false;
+            nbLots = value.toInt(&ok);
+            if (!ok || nbLots < 1 || nbLots > 100000)
+                return printUsage(false);
+        } else if (option == QLatin1String("--dir")) {
+            outDir = value;
+        } else if (option == QLatin1String("--open-lot")) {
+            openLot = value;
+        } else {
+            return printUsage(false);
+        }
+    }
+    const AuctionStateBuilder state = sampleState(nbLots, openLot);
+    if (!openLot.isEmpty() && state.currLotIdx == QLatin1String("-1")) {
+        QTextStream(stderr) << "test-auction-server: the sample auction has no lot " << openLot << "\n";
+        return 1;
     }
     QDir().mkpath(outDir);
 
@@ -125,13 +178,11 @@ int main(int argc, char **argv)
         Utils::printLine(QStringLiteral("test-auction-server: no free pair of ports on 127.0.0.1"));
         return 1;
     }
-    auto script = std::make_shared<RingScript>(QStringLiteral("demo1"));
-    server.setAuctionState(sampleState(nbLots, *script));
+    auto script = std::make_shared<RingScript>(demoName);
+    script->loadState(state);
+    script->setAuctioneerPassword(demoPassword);
+    server.setAccount(demoName, demoPassword);
     server.setRingScript(script);
-    if (!openLot.isEmpty()) {
-        script->answer(QStringLiteral("7") + openLot);
-        server.setAfterStateScript({QStringLiteral("7") + openLot});
-    }
     const QString base = web->baseUrl();
     web->putFile(QStringLiteral("auctioneer/index.htm"), indexPage(basePort).toUtf8());
     web->putFile(QStringLiteral("AuctionList.txt"),
@@ -143,6 +194,10 @@ int main(int argc, char **argv)
                          decimal(nbLots) + QStringLiteral(" lots, ") + decimal(internetBidders.size()) +
                          QStringLiteral(" registered Internet bidders\n"))
                             .toUtf8());
+    // The lot page the console opens for Edit.
+    web->putFile(QStringLiteral("auctioneer/editlots.htm"),
+                 QByteArrayLiteral("<html><body><p>Lot editing is not part of the test auction server.</p>"
+                                   "</body></html>\n"));
     web->putFile(QStringLiteral("auctioneer/sounds/silence.au"), tone(800, 0));
     web->putFile(QStringLiteral("auctioneer/sounds/bid.au"), tone(1600, 8));
     web->putFile(QStringLiteral("auctioneer/sounds/internetbid.au"), tone(1600, 5));
@@ -160,10 +215,12 @@ int main(int argc, char **argv)
                   .toUtf8());
     cfg.close();
 
+    // Before READY, which the scripts wait for.
+    Utils::printLine(QStringLiteral("Demo login: name ") + demoName + QStringLiteral(", password ") +
+                     demoPassword + QStringLiteral(" (filled into the console's form)"));
     Utils::printLine(QStringLiteral("READY base port ") + decimal(basePort) + QStringLiteral(", web ") +
                      base + QStringLiteral(", lots ") + decimal(nbLots) + QStringLiteral(", config ") +
                      config);
-    Utils::printLine(QStringLiteral("The demo login is filled into the console's form."));
 
     // Now and then an Internet bidder bids on the lot being sold.
     std::mutex bidMutex;
@@ -176,10 +233,9 @@ int main(int argc, char **argv)
             const auto pause = std::chrono::milliseconds(2500 + int(random() % 4000));
             if (bidWake.wait_for(lock, pause, [&] { return stopBidders; }))
                 return;
-            const QString bid =
-                script->internetBid(internetBidders.at(int(random() % internetBidders.size())));
-            if (!bid.isEmpty() && server.sessionOpen())
-                server.sendFrame(bid);
+            if (server.sessionOpen())
+                script->internetBidAndSend(quint32(random()),
+                                           [&](const QStringList &bid) { return server.sendFrames(bid); });
         }
     });
 
