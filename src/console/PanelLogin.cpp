@@ -1,5 +1,6 @@
 #include "PanelLogin.h"
 
+#include "ArrayOfStrings.h"
 #include "ConnectorThread.h"
 #include "Data.h"
 #include "GavelstandLogo.h"
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThread>
-#include <charconv>
 #include <chrono>
 
 namespace {
@@ -35,19 +35,6 @@ QString bufferText(int bytes)
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
     return digits.rightJustified(12, QLatin1Char(' ')) + QStringLiteral(" bytes");
-}
-
-// A whole decimal number, or -1.
-int strictInt(const QString &text)
-{
-    const QByteArray b = Utils::trim(text).toLatin1();
-    if (b.isEmpty())
-        return -1;
-    int v = -1;
-    auto [p, ec] = std::from_chars(b.constData(), b.constData() + b.size(), v);
-    if (ec != std::errc() || p != b.constData() + b.size())
-        return -1;
-    return v;
 }
 
 QFont arial(int px, bool bold = false)
@@ -381,9 +368,10 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
             fatalIO(text, text);
             return;
         }
-        const int port =
-            frame.size() >= 9 && frame.startsWith(QLatin1String("USEPORT=")) ? strictInt(frame.mid(8)) : -1;
-        if (port < 0 || port > 65535) {
+        const int port = frame.size() >= 9 && frame.startsWith(QLatin1String("USEPORT="))
+                             ? Utils::getPort(frame.mid(8))
+                             : -1;
+        if (port < 0) {
             const QString text = QStringLiteral("Invalid random port number returned by server.");
             fatalIO(text, text);
             return;
@@ -611,60 +599,33 @@ std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QStrin
                                                                     qsizetype maxChars)
 {
     const SessionSocket *id = c ? c->socket.get() : nullptr;
-    const QString prefix = QStringLiteral("Error reading Array of Strings from server. ");
-    const QStringList fields = headerLine.mid(1).split(QLatin1Char('|'));
-    const int count = fields.size() >= 2 ? strictInt(fields.at(0)) : -1;
-    const QString arrayId = fields.size() >= 2 ? fields.at(1) : QString();
-    if (headerLine.size() < 5 || count < 1 || arrayId.isEmpty()) {
-        const QString m = prefix + QStringLiteral("Header String has an invalid format.");
-        fatalIOOn(id, m + QStringLiteral(" headerLine==") + headerLine, m);
-        return std::nullopt;
-    }
-    // Nothing is reserved, or read, for a count beyond what the console holds.
-    if (count > maxArrayItems) {
-        const QString m = prefix + QStringLiteral("Too many strings in the array (at most 1,000,000).");
-        fatalIOOn(id, m + QStringLiteral(" headerLine==") + headerLine, m);
+    ArrayOfStrings::Header header;
+    QString detail;
+    if (const QString m = ArrayOfStrings::readHeader(headerLine, header, detail); !m.isEmpty()) {
+        fatalIOOn(id, detail, m);
         return std::nullopt;
     }
     const qsizetype budget = maxChars > 0 ? qMin(maxChars, maxArrayChars) : maxArrayChars;
     qsizetype chars = 0;
     QStringList values;
-    values.reserve(qMin(count, 10000));
-    for (int i = 0; i < count; ++i) {
+    values.reserve(qMin(header.count, 10000));
+    for (int i = 0; i < header.count; ++i) {
         const QString raw = readFromServer(c);
         if (raw == QLatin1String("*"))
             return std::nullopt;
-        const QString item = Utils::trim(raw);
-        if (item.isEmpty()) {
-            const QString m = prefix + QStringLiteral("String is blank.");
-            fatalIOOn(id, m, m);
+        QString value;
+        if (const QString m = ArrayOfStrings::readItem(raw, header.arrayId, value, detail); !m.isEmpty()) {
+            fatalIOOn(id, detail, m);
             return std::nullopt;
         }
-        if (item.at(0).unicode() != 0xA9) {
-            const QString m = prefix + QStringLiteral("String has an invalid format.");
-            fatalIOOn(id,
-                      m + QStringLiteral(" inputLine does not start with correct opcode, inputLine==") + item,
-                      m);
-            return std::nullopt;
-        }
-        const qsizetype bar = item.indexOf(QLatin1Char('|'), 2);
-        if (bar < 2) {
-            const QString m = prefix + QStringLiteral("String has an invalid format.");
-            fatalIOOn(id, m + QStringLiteral(" inputLine==") + item, m);
-            return std::nullopt;
-        }
-        if (QStringView(item).mid(1, bar - 1) != arrayId) {
-            const QString m = prefix + QStringLiteral("String has an invalid Array ID.");
-            fatalIOOn(id, m + QStringLiteral(" inputLine==") + item, m);
-            return std::nullopt;
-        }
-        chars += item.size() - bar - 1;
+        chars += value.size();
         if (chars > budget) {
-            const QString m = prefix + QStringLiteral("The array is too large for the console to hold.");
+            const QString m =
+                ArrayOfStrings::prefix + QStringLiteral("The array is too large for the console to hold.");
             fatalIOOn(id, m + QStringLiteral(" headerLine==") + headerLine, m);
             return std::nullopt;
         }
-        values.append(item.mid(bar + 1));
+        values.append(std::move(value));
     }
     return values;
 }

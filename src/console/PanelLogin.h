@@ -100,8 +100,6 @@ public:
     // The longest wait for a byte while the hand-off, the login reply or an Auction State is read.
     int handshakeReadTimeout() const;
 
-    // At most this many items in one array block.
-    static constexpr int maxArrayItems = 1000000;
     // At most this many UTF-16 units in one array block (256 MiB).
     static constexpr qsizetype maxArrayChars = qsizetype(128) * 1024 * 1024;
     // How long the program's end waits for the Terminate to leave.
