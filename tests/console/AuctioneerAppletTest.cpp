@@ -90,7 +90,7 @@ struct Console : ::testing::Test
     }
     bool received(const QString &frame)
     {
-        return QTest::qWaitFor([&] { return server.received().contains(frame); }, 5000);
+        return QTest::qWaitFor([&] { return server.received().contains(frame); }, 20000);
     }
 };
 
@@ -163,10 +163,15 @@ TEST_F(Console, AnswerNoSendsNothing)
     auto shown = boxes();
     ASSERT_EQ(shown.size(), 1);
     QTest::mouseClick(shown.first()->noButton, Qt::LeftButton);
-    QTest::qWait(100);
+    // A second question answered Yes takes the same road: once its request is in, so would the first be.
+    app->popDialog("!13|B8|100.0|Delete this one?");
+    shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    QTest::mouseClick(shown.first()->yesButton, Qt::LeftButton);
+    ASSERT_TRUE(received("!13|B8|100.0|auc1|secret1|"));
     const QStringList sent = server.received();
     for (const QString &f : sent)
-        EXPECT_FALSE(f.startsWith("!")) << f.toStdString();
+        EXPECT_FALSE(f.startsWith("!12")) << f.toStdString();
 }
 
 TEST_F(Console, ActionWordsIgnoreCaseAndFillMissingFields)
@@ -229,7 +234,7 @@ TEST_F(Console, LogoutEndsTheSessionAndShowsTheForm)
     login();
     app->logout();
     EXPECT_TRUE(received("m"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 20000));
 }
 
 // The window's close ends the program right after stop(): the session's threads must have ended (and said
@@ -280,7 +285,7 @@ TEST_F(Console, LoginEndsWithTheAuctionStateReadPlainAndZipped)
             EXPECT_EQ(app->data->vtLots.size(), 2);
             EXPECT_EQ(app->data->currLotIdx, -1);
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 20000));
         EXPECT_EQ(app->panel0->message(), "Use the 'SEND TO RING' button to start selling a lot.");
         for (MBox *box : boxes())
             ADD_FAILURE() << box->wrappedLines().join(" ").toStdString();
@@ -301,7 +306,7 @@ TEST_F(Console, AStateThatDoesNotLoadReturnsToTheFormWithItsError)
     server.setIgnoreStateRequests(0);
     login(false);
     EXPECT_TRUE(received("m"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->isVisible() && !boxes().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->isVisible() && !boxes().isEmpty(); }, 20000));
     EXPECT_FALSE(app->isConnected());
 }
 
@@ -419,7 +424,7 @@ TEST_F(Console, ADemoAuctioneerLogoutWaitsForTheNextState)
     login();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().contains(";auc1|"); }, 10000));
     server.sendFrame("4You were logged out by the server.");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().isEmpty(); }, 20000));
     EXPECT_TRUE(boxes().first()->wrappedLines().join(" ").contains("You were logged out by the server."));
     closeBoxes();
     {
@@ -445,8 +450,15 @@ TEST_F(Console, StopFromTheServerShowsItsTextOnceAndReturnsToTheForm)
     login();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().contains(";auc1|"); }, 10000));
     server.sendStop("The server is shutting down.");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->isConnected() && app->panelLogin->isVisible(); }, 20000));
+    // Once the session's threads have ended, nothing more can be reported: then count the boxes.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto input = app->panelLogin->inputThread();
+            return app->panelLogin->connectorIdle() && (!input || !input->isRunning());
+        },
+        20000));
+    boxes(); // the box is opened through a second queued call
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first()->wrappedLines().join(" "), "The server is shutting down.");

@@ -64,7 +64,7 @@ struct RingEndToEnd : ::testing::Test, LoginReadyApplet
     }
     bool received(const QString &frame)
     {
-        return QTest::qWaitFor([&] { return server.received().contains(frame); }, 5000);
+        return QTest::qWaitFor([&] { return server.received().contains(frame); }, 20000);
     }
     QString status(const QString &lotNo)
     {
@@ -81,20 +81,20 @@ TEST_F(RingEndToEnd, StartSellSoldAndNext)
     PanelRing *ring = app->panelRing;
     ASSERT_TRUE(server.sendFrame(script->answer("712").value(0)));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return ring->isVisible() && ring->lblLotNo->text() == "Lot 12"; }, 5000));
+        QTest::qWaitFor([&] { return ring->isVisible() && ring->lblLotNo->text() == "Lot 12"; }, 20000));
     EXPECT_FALSE(app->panel0->isVisible());
     EXPECT_EQ(ring->liHighBidders->getItem(0).simplified(), "150 B7");
 
     QTest::mouseClick(ring->btSell, Qt::LeftButton);
     ASSERT_TRUE(received("812|150|B7|"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "SOLD"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "SOLD"; }, 20000));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return ring->lblSoldOrPass->text() == "SOLD for 150 USD to B7"; }, 5000));
+        QTest::qWaitFor([&] { return ring->lblSoldOrPass->text() == "SOLD for 150 USD to B7"; }, 20000));
     EXPECT_EQ(ring->btNext->text(), "Next (13)");
 
     QTest::mouseClick(ring->btNext, Qt::LeftButton);
     ASSERT_TRUE(received("713"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 13"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 13"; }, 20000));
     EXPECT_EQ(ring->panelControl->lblHighBidAmount->text(), "No bids yet");
 }
 
@@ -102,38 +102,40 @@ TEST_F(RingEndToEnd, ConditionalSalePassAndAskingRoundTrips)
 {
     PanelRing *ring = app->panelRing;
     ASSERT_TRUE(server.sendFrame(script->answer("712").value(0)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 12"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 12"; }, 20000));
 
     ring->panelControl->tfAskingAmount->setText("300");
     QTest::keyClick(ring->panelControl->tfAskingAmount, Qt::Key_Return);
     ASSERT_TRUE(received("C12|300.0"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return ring->panelControl->liAsking->getItem(0).simplified() == "300"; }, 5000));
+        [&] { return ring->panelControl->liAsking->getItem(0).simplified() == "300"; }, 20000));
 
     QTest::mouseClick(ring->panelControl->cbxConditionalSale, Qt::LeftButton);
     QTest::mouseClick(ring->btSell, Qt::LeftButton);
     ASSERT_TRUE(received("q12|150|B7|"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "(SOLD)"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "(SOLD)"; }, 20000));
 
     QTest::mouseClick(ring->btNext, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 13"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 13"; }, 20000));
     QTest::mouseClick(ring->btPass, Qt::LeftButton);
     ASSERT_TRUE(received("a13|0.0||"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblSoldOrPass->text() == "PASS"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblSoldOrPass->text() == "PASS"; }, 20000));
 }
 
 TEST_F(RingEndToEnd, RobotSellsAfterEnoughInternetBidsAndOpensTheNextLot)
 {
     app->robotBidder = 3;                                          // lot 12 already has one bid
     ASSERT_TRUE(server.sendFrame(script->answer("712").value(0))); // the script sells lot 12 too
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 12"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 12"; }, 20000));
     ASSERT_TRUE(server.sendFrame(script->internetBid("alice")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->liHighBidders->countItems() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->liHighBidders->countItems() == 2; }, 20000));
     EXPECT_FALSE(server.received().contains("812|175.0|alice|"));
     ASSERT_TRUE(server.sendFrame(script->internetBid("bob")));
     // The auction's increment table is in use: after 175 the next asking is 180.
     ASSERT_TRUE(received("812|180.0|bob|")) << server.received().join(" ").toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "SOLD"; }, 5000));
+    // Requests arrive in order: had the second bid sold the lot, that request would be in by now.
+    EXPECT_FALSE(server.received().contains("812|175.0|alice|"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "SOLD"; }, 20000));
     ASSERT_TRUE(received("713")); // the robot presses Next after the sale
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 13"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 13"; }, 20000));
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,7 +64,6 @@ protected:
         server = std::make_unique<TestHttpServer>(dir.filePath("www"));
         ASSERT_TRUE(server->start());
         proc = std::make_unique<GavelstandProcess>(work);
-        proc->setEnv("GAVELSTAND_TEST_WAIT_MS", "3000");
     }
     QString base(const QString &auction = "a1") const { return server->baseUrl() + auction + "/"; }
     void writeConfig(const QStringList &lines, const QString &name = "qz.cfg")
@@ -357,7 +357,11 @@ TEST_F(StartupEndToEnd, SilentServerTimesOutEveryTry)
     writeConfig(standardConfig() + QStringList{"KVTURL=" + base("a1")});
     server->setHanging(true);
     proc->setEnv("GAVELSTAND_TEST_CHOOSE", "0");
-    ASSERT_TRUE(run({}, 30000));
+    ASSERT_TRUE(run());
+    // A try can give up before the server has read its request: wait for all six to be seen.
+    const auto seen = [&](const QString &path) { return server->requestedPaths().count(path); };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return seen("/2/AuctionList.txt") >= 3 && seen("/a1/auctioneer/index.htm") >= 3; }, 20000));
     server->setHanging(false);
     EXPECT_EQ(proc->exitCode(), 1);
     EXPECT_TRUE(out.contains("please wait... trial 2\n")) << out.toStdString();

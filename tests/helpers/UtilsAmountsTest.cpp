@@ -417,21 +417,27 @@ namespace {
 // Readers on other threads see either the old or the new decimals, never a mix of the two.
 TEST_F(AmountsTest, SettingsChangeAtomicallyForReaders)
 {
+    constexpr int readerCount = 3;
+    constexpr int readsEach = 2000;
     std::atomic<bool> stop{false};
     std::atomic<int> bad{0};
+    std::atomic<int> readersDone{0};
     std::vector<std::thread> readers;
-    for (int t = 0; t < 3; ++t)
+    for (int t = 0; t < readerCount; ++t)
         readers.emplace_back([&] {
-            while (!stop.load()) {
+            for (int n = 0; !stop.load(); ++n) {
                 const QString s = Utils::splitDouble(1234.5);
                 if (s != QStringLiteral("1,235") && s != QStringLiteral("1,234.5000"))
                     bad.fetch_add(1);
                 const qint64 p = Utils::power();
                 if (p != 1 && p != 10000)
                     bad.fetch_add(1);
+                if (n + 1 == readsEach)
+                    readersDone.fetch_add(1);
             }
         });
-    for (int i = 0; i < 20000; ++i)
+    // The settings keep changing until every reader has done its share, however the threads are scheduled.
+    for (int i = 0; i < 20000 || readersDone.load() < readerCount; ++i)
         ASSERT_EQ(Utils::setNbDecimals(i % 2 ? 4 : 0), QString());
     stop = true;
     for (auto &r : readers)

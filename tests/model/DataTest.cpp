@@ -383,12 +383,17 @@ TEST_F(DataTest, TheLockIsHeldAcrossASequence)
 {
     load();
     std::unique_lock held = data->lock();
+    std::atomic<bool> started{false};
     std::atomic<bool> got{false};
     std::thread other([&] {
+        started = true;
         data->inRange(0); // blocks until the sequence below has finished
         got = true;
     });
     data->addMess(QStringLiteral("while held")); // re-entrant for the holder
+    // The pause starts once the other thread runs, so that it has had its chance to pass the lock.
+    while (!started.load())
+        std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(got.load());
     held.unlock();

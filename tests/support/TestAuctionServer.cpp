@@ -397,7 +397,11 @@ void TestAuctionServer::sendState(bool zipped)
     }
     bytes += frames(script);
     writeBytes(bytes);
-    statesSent.fetch_add(1);
+    {
+        // Under the lock, so that a waiter between its check and its wait does not miss the wake-up.
+        std::lock_guard lock(mutex);
+        statesSent.fetch_add(1);
+    }
     changed.notify_all();
 }
 

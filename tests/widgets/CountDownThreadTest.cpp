@@ -1,4 +1,5 @@
 #include "CountDownThread.h"
+#include "Utils.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -53,14 +54,21 @@ TEST(CountDownThread, SetTimeLeftShowsAndHidesTheLabels)
     CountDownThread cd(false, &panel, title, hms, true);
     EXPECT_FALSE(title->isVisible());
 
-    cd.setTimeLeft(3 * 3600 * 1000 + 500, "Approximate time left to auction resume");
+    // The clock runs while the test does: the bounds allow for the time the calls themselves took.
+    const qint64 ms = 3 * 3600 * 1000 + 500;
+    const qint64 start = Utils::nowMillis();
+    cd.setTimeLeft(ms, "Approximate time left to auction resume");
+    const qint64 shown = Utils::nowMillis();
     EXPECT_TRUE(title->isVisible());
     EXPECT_TRUE(hms->isVisible());
     EXPECT_EQ(title->text(), "Approximate time left to auction resume");
-    EXPECT_EQ(hms->text(), "3:00:00");
+    QStringList possible; // "3:00:00" unless the call took longer than half a second
+    for (qint64 s = ms / 1000; s >= (ms - (shown - start)) / 1000; --s)
+        possible.append(CountDownThread::hmsText(s));
+    EXPECT_TRUE(possible.contains(hms->text())) << hms->text().toStdString();
     const qint64 left = cd.getTimeLeft();
-    EXPECT_GT(left, 3 * 3600 * 1000 - 5000);
-    EXPECT_LE(left, 3 * 3600 * 1000 + 500);
+    EXPECT_GE(left, ms - (Utils::nowMillis() - start));
+    EXPECT_LE(left, ms);
 
     cd.setTimeLeft(0, "caption");
     EXPECT_EQ(title->text(), "caption");

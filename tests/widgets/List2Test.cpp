@@ -36,7 +36,7 @@ protected:
         single->setGeometry(0, 0, 150, 300);
         multi->setGeometry(200, 0, 150, 300);
         container.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&container, 20000));
     }
 };
 

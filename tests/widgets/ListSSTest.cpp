@@ -380,7 +380,7 @@ TEST_F(ListSSTest, ClickOnABlankRowChangesNothing)
 TEST_F(ListSSTest, ClickGivesTheListTheFocusForKeys)
 {
     container.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container, 20000));
     fill(10);
     QTest::mouseClick(list, Qt::LeftButton, {}, rowCenter(1));
     EXPECT_TRUE(list->hasFocus());

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -24,8 +24,16 @@ QString workerItem(int n)
 
 // The dispatcher thread changes the items while the auctioneer clicks, types and scrolls: nothing may
 // crash, no item may be lost or duplicated, and the selection must stay on the item it was put on.
+// Both sides do a fixed amount of work and pace each other, so that the changes land between the GUI
+// actions however slow the machine is.
 TEST(ListSSThreads, ItemsChangedOnAnotherThreadWhileTheAuctioneerScrolls)
 {
+    constexpr int guiActions = 400;
+    constexpr int changesPerAction = 10;
+    constexpr int itemChanges = guiActions * changesPerAction;
+    // How far (in GUI actions) either side may run ahead of the other.
+    constexpr int slack = 4;
+
     QWidget container;
     container.resize(400, 400);
     auto *list = new ListSS(0, false, false, &container);
@@ -35,16 +43,18 @@ TEST(ListSSThreads, ItemsChangedOnAnotherThreadWhileTheAuctioneerScrolls)
     for (int i = 0; i < 200; ++i)
         list->addItem(workerItem(i));
 
-    std::atomic<bool> stop{false};
     std::vector<QString> mirror; // what the worker believes is in the list, in order
     for (int i = 0; i < 200; ++i)
         mirror.push_back(workerItem(i));
-    long operations = 0;
+    std::atomic<int> guiDone{0};
+    std::atomic<int> changesDone{0};
 
     std::thread worker([&] {
         std::mt19937 rnd(7);
         int next = 200;
-        while (!stop.load()) {
+        for (int change = 0; change < itemChanges; ++change) {
+            while (guiDone.load() < change / changesPerAction - slack)
+                std::this_thread::yield();
             const int count = int(mirror.size());
             const int op = int(rnd() % 10);
             if (op < 5 || count < 50) {
@@ -65,20 +75,30 @@ TEST(ListSSThreads, ItemsChangedOnAnotherThreadWhileTheAuctioneerScrolls)
                 list->replaceItem(text, index);
                 mirror[size_t(index)] = text;
             }
-            ++operations;
-            if (count > 3000)
-                std::this_thread::yield();
+            changesDone.store(change + 1);
         }
     });
+    // A failed assertion returns early: the worker is let run to its end and joined first.
+    struct Release
+    {
+        std::thread &worker;
+        std::atomic<int> &guiDone;
+        ~Release()
+        {
+            guiDone.store(std::numeric_limits<int>::max());
+            if (worker.joinable())
+                worker.join();
+        }
+    } release{worker, guiDone};
 
     std::mt19937 rnd(11);
     QImage canvas(list->size(), QImage::Format_RGB32);
     QString lastSelected;
     const Qt::Key keys[] = {Qt::Key_Down,   Qt::Key_Up,   Qt::Key_PageDown,
                             Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End};
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    long guiActions = 0;
-    while (std::chrono::steady_clock::now() < until) {
+    for (int action = 0; action < guiActions; ++action) {
+        while (changesDone.load() < (action - slack) * changesPerAction)
+            std::this_thread::yield();
         switch (rnd() % 5) {
         case 0:
             QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 1 + int(rnd() % 10) * ih + ih / 2));
@@ -100,14 +120,11 @@ TEST(ListSSThreads, ItemsChangedOnAnotherThreadWhileTheAuctioneerScrolls)
         const int sel = list->getSelectedIndex();
         ASSERT_GE(sel, -1);
         QCoreApplication::processEvents();
-        ++guiActions;
+        guiDone.store(action + 1);
     }
-    stop = true;
     worker.join();
     QCoreApplication::processEvents();
 
-    EXPECT_GT(operations, 1000);
-    EXPECT_GT(guiActions, 100);
     ASSERT_EQ(list->countItems(), int(mirror.size()));
     for (int i = 0; i < int(mirror.size()); ++i)
         ASSERT_EQ(list->getItem(i), mirror[size_t(i)]) << "item " << i;
