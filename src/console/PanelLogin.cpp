@@ -83,6 +83,8 @@ PanelLogin::PanelLogin(QWidget *mainWindow, SessionController *controller)
 
 PanelLogin::~PanelLogin()
 {
+    // The main window is going (its own part may be gone already): nothing below may call it.
+    ending.store(true);
     shutdownSession();
 }
 
@@ -579,16 +581,6 @@ QString PanelLogin::readFromServer(const std::shared_ptr<SessionLink> &c)
     return text;
 }
 
-void PanelLogin::fatalIOOn(const SessionSocket *c, const QString &detail, const QString &message)
-{
-    {
-        QMutexLocker lock(&connMutex);
-        if (!conn || conn->socket.get() != c)
-            return; // an earlier or closed connection: its end has been dealt with
-    }
-    fatalIO(detail, message);
-}
-
 std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QString &headerLine)
 {
     return readFromServerArrayOfStrings(headerLine, link());
@@ -633,17 +625,25 @@ std::optional<QStringList> PanelLogin::readFromServerArrayOfStrings(const QStrin
 void PanelLogin::disconnectFromServer(bool sendTerminate, bool loud)
 {
     (void)loud; // the Terminate is queued either way; a connection that fails meanwhile is no longer reported
-    connected.store(false);
-    isDisconnecting.store(true);
-    if (settings.bridgeConfigured)
-        controller->disconnectRelayBidders();
+    endConnection(nullptr, sendTerminate);
+}
+
+bool PanelLogin::endConnection(const SessionSocket *expected, bool sendTerminate)
+{
     std::shared_ptr<SessionLink> c;
     {
+        // Checked and taken in one step: an earlier session's thread never ends a later session's connection.
         QMutexLocker lock(&connMutex);
+        if (expected && (!conn || conn->socket.get() != expected))
+            return false;
         c = std::move(conn);
         name.clear();
         pass.clear();
+        connected.store(false);
+        isDisconnecting.store(true);
     }
+    if (settings.bridgeConfigured && !ending.load())
+        controller->disconnectRelayBidders();
     if (c) {
         if (sendTerminate) {
             QByteArray frame;
@@ -654,19 +654,38 @@ void PanelLogin::disconnectFromServer(bool sendTerminate, bool loud)
         c->close();
     }
     isDisconnecting.store(false);
+    return true;
 }
 
 void PanelLogin::disconnectLink(const std::shared_ptr<SessionLink> &c, bool sendTerminate, bool loud)
 {
-    if (!c)
-        return;
+    (void)loud;
     // A connection that is no longer the current one was closed by whoever replaced it.
-    if (link() == c)
-        disconnectFromServer(sendTerminate, loud);
+    if (c)
+        endConnection(c->socket.get(), sendTerminate);
+}
+
+void PanelLogin::fatalIOOn(const SessionSocket *c, const QString &detail, const QString &message)
+{
+    if (c)
+        fatalIOFor(c, detail, message);
+    else
+        fatalIO(detail, message);
 }
 
 void PanelLogin::fatalIO(const QString &detail, const QString &message)
 {
+    fatalIOFor(nullptr, detail, message);
+}
+
+void PanelLogin::fatalIOFor(const SessionSocket *expected, const QString &detail, const QString &message)
+{
+    const auto isCurrent = [&] { return !expected || (conn && conn->socket.get() == expected); };
+    {
+        QMutexLocker lock(&connMutex);
+        if (!isCurrent())
+            return; // an earlier or closed connection: its end has been dealt with
+    }
     post([this] {
         if (controller->panelAuctionViewerShown())
             controller->toNormalMode();
@@ -674,16 +693,22 @@ void PanelLogin::fatalIO(const QString &detail, const QString &message)
     bool report = false;
     {
         // Two threads that fail together report once: the first one marks the end as under way.
+        // The connection is checked and the flags set in one step, before a later session can take over.
         QMutexLocker lock(&fatalMutex);
-        report = (isConnecting.load() || connected.load()) && !isDisconnecting.load();
+        QMutexLocker connLock(&connMutex);
+        report = (isConnecting.load() || connected.load()) && !isDisconnecting.load() && isCurrent();
         if (report) {
             connected.store(false);
             isDisconnecting.store(true);
         }
     }
     // Outside the guard: the disconnect reaches the relay, which must not run under a lock of this screen.
+    if (report && !endConnection(expected, false)) {
+        // Replaced meanwhile by a later session, whose flags these are now.
+        isDisconnecting.store(false);
+        return;
+    }
     if (report) {
-        disconnectFromServer(false, false);
         // The login frame never reaches here: the details are socket errors and protocol texts.
         Utils::printLine(QStringLiteral("fatalIO:"));
         Utils::printLine(QStringLiteral("   ") + detail);

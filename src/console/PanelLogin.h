@@ -146,6 +146,10 @@ private:
     QString advice() const;
     void popup(const QString &text);
     std::shared_ptr<SessionLink> openLink(const std::shared_ptr<SessionSocket> &socket);
+    // Ends the current connection, or only the one of socket expected when that is still the current one;
+    // false when it was not.
+    bool endConnection(const SessionSocket *expected, bool sendTerminate);
+    void fatalIOFor(const SessionSocket *expected, const QString &detail, const QString &message);
     // The socket the connector is waiting on, so that the program's end can wake it.
     void setPending(const std::shared_ptr<SessionSocket> &socket);
 
@@ -158,6 +162,7 @@ private:
     QString pass;
     QMutex fatalMutex; // held only to decide who reports a failure; nothing else is taken under it
     std::atomic<bool> cancelConnect{false};
+    std::atomic<bool> ending{false};
     std::unique_ptr<ConnectorThread> connector;
     mutable QMutex threadMutex;
     std::shared_ptr<InputThread> input;
