@@ -49,6 +49,12 @@ bool InputThread::hasEchoThread() const
     return echoThread && echoThread->isRunning();
 }
 
+qsizetype InputThread::queuedMessages() const
+{
+    std::lock_guard lock(partsMutex);
+    return inputQ ? inputQ->queuedElements() : 0;
+}
+
 void InputThread::stopThread()
 {
     mustStop.store(true);

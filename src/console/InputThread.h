@@ -33,6 +33,8 @@ public:
     void abortLink();
     bool isRunning() const { return running.load(); }
     bool hasEchoThread() const;
+    // What the queue holds now (0 while no queue runs).
+    qsizetype queuedMessages() const;
 
     // Runs fn on the GUI thread and waits until it has run; false when the session stopped meanwhile.
     bool callOnGui(std::function<void()> fn);

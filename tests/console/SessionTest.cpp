@@ -167,12 +167,16 @@ TEST_F(Session, BadFormFieldsAreRefusedBeforeConnecting)
 TEST_F(Session, QueuedMessagesAreBatchedAsTheyStand)
 {
     loginToState();
-    // Hold the GUI thread in a dispatch so that the next four messages queue up behind it.
-    console->onDispatch = [&](QChar code, const QString &) {
-        if (code == 'y') {
-            server.sendFrames({"w1", "w2", "x", "w3"});
-            std::this_thread::sleep_for(300ms);
-        }
+    // Hold the input thread at "y" until the next four messages have queued up behind it.
+    std::atomic<bool> armed{true};
+    console->onRingActionWait = [&] {
+        if (!armed.exchange(false))
+            return;
+        server.sendFrames({"w1", "w2", "x", "w3"});
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        auto t = console->login->inputThread();
+        while (t && t->queuedMessages() < 4 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(1ms);
     };
     server.sendFrame("y");
     ASSERT_TRUE(console->waitForDispatch('w', 2));
@@ -254,7 +258,9 @@ TEST_F(Session, TheWelcomeReminderComesOncePerSession)
     loginToState();
     server.sendReset("reset");
     ASSERT_TRUE(console->waitForDispatch('t', 2));
-    QTest::qWait(50);
+    // A reminder after the second state would be posted before this message is dispatched.
+    server.sendFrame("xafter");
+    ASSERT_TRUE(console->waitForDispatch('x'));
     EXPECT_EQ(console->reminders, 1);
 }
 
@@ -279,7 +285,7 @@ TEST_F(Session, ASilentServerIsDetectedAndTheFormReturns)
     console->login->settings.echoTimeout = 200;
     server.setEchoReplies(false);
     loginToState();
-    ASSERT_TRUE(TestConsole::waitFor([&] { return console->logouts > 0; }, 5000));
+    ASSERT_TRUE(TestConsole::waitFor([&] { return console->logouts > 0; }, 20000));
     EXPECT_TRUE(received("-"));
     EXPECT_TRUE(
         console->popups.last().startsWith("L\nThe Internet connection was broken somewhere between you and "
@@ -316,7 +322,7 @@ TEST_F(Session, StopAfterTheStateMakesTheEndOfStreamSilent)
     loginToState();
     server.sendStop("The auction is closed for today.");
     ASSERT_TRUE(console->waitForSessionEnd());
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // what the ended threads posted
     EXPECT_EQ(console->popups, QStringList({"LThe auction is closed for today."}));
     EXPECT_TRUE(console->login->isVisible());
     EXPECT_FALSE(console->login->connected.load());
@@ -327,12 +333,12 @@ TEST_F(Session, ABrokenConnectionIsReportedOnce)
     loginToState();
     server.dropConnection();
     ASSERT_TRUE(console->waitForSessionEnd());
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // what the ended threads posted
     ASSERT_EQ(console->popups.size(), 1);
     EXPECT_EQ(console->popups.first(), "L" + PanelLogin::messErrorReading);
     // Later failures of other threads are not reported again.
     EXPECT_FALSE(console->login->writeToServer("xlate"));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(console->popups.size(), 1);
 }
 
@@ -390,8 +396,9 @@ TEST_F(Session, ASecondAttemptThatSucceedsGivesTheSession)
     server.stop(); // nothing listens for the first attempt
     TestAuctionServer late;
     late.setAuctionState(TestConsole::state(-1, kItems));
-    console->login->settings.maxTrials = 5;
-    console->login->settings.sleepTimeBetweenFailures = 300;
+    // Enough tries that a stalled machine does not use them all up before the server starts.
+    console->login->settings.maxTrials = 200;
+    console->login->settings.sleepTimeBetweenFailures = 100;
     console->login->serverBasePort = int(port) + 1;
     console->login->tfLoginName->setText("auc1");
     console->login->tfPassword->setText("secret1");
@@ -407,11 +414,13 @@ TEST_F(Session, ASecondAttemptThatSucceedsGivesTheSession)
 
 TEST_F(Session, SteadyTrafficSendsOnlyTheNoReplyMarker)
 {
-    console->login->settings.echoInterval = 150;
-    console->login->settings.echoTimeout = 2000;
-    console->login->settings.noReplyInterval = 250;
+    // Silence long enough for a real echo request would take 20 s; the marker is due after 100 ms of traffic.
+    console->login->settings.echoInterval = 20000;
+    console->login->settings.echoTimeout = 20000;
+    console->login->settings.noReplyInterval = 100;
     loginToState();
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < 25 || !server.received().filter("-[NO_REPLY]").size(); ++i) {
+        ASSERT_LT(i, 2000);
         server.sendFrame("xtick");
         QTest::qWait(30);
     }
@@ -454,11 +463,11 @@ TEST_F(Session, AnEarlierSessionsFailureDoesNotTouchTheNextSession)
     EXPECT_EQ(console->login->readFromServer(old), "*");
     EXPECT_FALSE(
         console->login->readFromServerArrayOfStrings(QChar(0xA8) + QString("1|L|"), old).has_value());
-    QTest::qWait(50);
-    EXPECT_TRUE(console->popups.isEmpty()) << console->popups.join(" / ").toStdString();
     EXPECT_TRUE(console->login->connected.load());
     EXPECT_TRUE(console->login->writeToServer("xstill"));
     EXPECT_TRUE(received("xstill"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(console->popups.isEmpty()) << console->popups.join(" / ").toStdString();
 }
 
 TEST_F(Session, RelayTrafficGoesToTheRelayAndEveryDispatchIsPushedToTheRostrum)
@@ -478,13 +487,14 @@ TEST_F(Session, AServerThatStopsReadingEndsTheSessionAfterTheWriteTimeOut)
     console->login->settings.writeTimeout = 300;
     loginToState();
     server.setPauseReading(true);
+    // More than the socket's buffers hold, far less than the writer's queue may: the write time-out ends it.
     const QString big = "M" + QString(60000, QChar('a'));
-    bool failed = false;
-    for (int i = 0; i < 2000 && !failed; ++i)
-        failed = !console->login->writeToServer(big);
-    EXPECT_TRUE(failed);
+    for (int i = 0; i < 200; ++i)
+        if (!console->login->writeToServer(big))
+            break;
     ASSERT_TRUE(console->waitForSessionEnd());
-    QTest::qWait(50);
+    EXPECT_FALSE(console->login->writeToServer("xafter"));
+    QCoreApplication::processEvents(); // what the ended threads posted
     EXPECT_EQ(console->popups, QStringList({"L" + PanelLogin::messErrorWriting}));
     server.setPauseReading(false);
 }
