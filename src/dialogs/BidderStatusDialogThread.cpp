@@ -177,8 +177,6 @@ void BidderStatusDialogThread::run()
     chosenButton = 0;
     h->setWindowEnabled(false);
     show();
-    raise();
-    activateWindow();
 }
 
 // ---- lists -----------------------------------------------------------------------------------------

@@ -143,8 +143,6 @@ void ConfirmSaleDialogThread::run()
         h->leaveViewer();
     h->setWindowEnabled(false);
     show();
-    raise();
-    activateWindow();
 }
 
 int ConfirmSaleDialogThread::choice() const

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
 // The server's side of the selling ring for the test auction server: answers the ring's
 // requests as the auction server would (start selling, floor bids, sales and passes with the
@@ -29,6 +31,13 @@ public:
 
     QString currentLot() const;
     QString status(const QString &lotNo) const;
+
+    // For the registered users' side of the server (AllUsersScript).
+    void setCreditLimit(const QString &bidder, const QString &creditLimit);
+    // Undoes the sale of a lot to this bidder at this bid: the lot is open again and the bid leaves the
+    // bidder's total. The bidder's new total and limit (number texts), or none when the lot is not sold.
+    std::optional<std::pair<QString, QString>> undoSale(const QString &lotNo, const QString &bidder,
+                                                        const QString &bid);
 
 private:
     struct LotState

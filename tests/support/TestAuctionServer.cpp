@@ -1,5 +1,6 @@
 #include "TestAuctionServer.h"
 
+#include "AllUsersScript.h"
 #include "RingScript.h"
 
 #include "UTFFrame.h"
@@ -336,15 +337,28 @@ void TestAuctionServer::handleFrame(const QString &frame)
         break;
     }
     std::shared_ptr<RingScript> script;
+    std::shared_ptr<AllUsersScript> users;
     {
         std::lock_guard lock(mutex);
         script = ringScript;
+        users = allUsersScript;
     }
     if (script) {
         const QStringList answers = script->answer(frame);
         if (!answers.isEmpty())
             writeBytes(frames(answers));
     }
+    if (users) {
+        const QStringList answers = users->answer(frame);
+        if (!answers.isEmpty())
+            writeBytes(frames(answers));
+    }
+}
+
+void TestAuctionServer::setAllUsersScript(std::shared_ptr<AllUsersScript> script)
+{
+    std::lock_guard lock(mutex);
+    allUsersScript = std::move(script);
 }
 
 void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)
