@@ -1,18 +1,24 @@
 #include "AllUsersScript.h"
+#include "AucUtils.h"
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
 #include "BidderStatusDialogThread.h"
 #include "ConfirmSaleDialogThread.h"
 #include "Data.h"
+#include "IncMap.h"
 #include "List3.h"
 #include "ListM.h"
 #include "ListSS.h"
 #include "LoginReadyApplet.h"
 #include "MBox.h"
+#include "MsgPanel.h"
+#include "OneTab.h"
+#include "Opcodes.h"
 #include "PanelAllUsers.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
 #include "RingScript.h"
+#include "Tabs.h"
 #include "TestAuctionServer.h"
 #include "Utils.h"
 
@@ -20,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -236,4 +243,81 @@ TEST_F(AllUsersEndToEnd, BulkStatusOfThreeBiddersGoesInOneRequest)
 
     ASSERT_TRUE(server.sendFrame(QChar(0xCA) + QStringLiteral("true|")));
     EXPECT_TRUE(boxSaying("Error setting ApproveLoginsIfPending, received string is null."));
+}
+
+namespace {
+
+// The window alone, its panels built, with two registered bidders in its model.
+struct AllUsersWindow : ::testing::Test
+{
+    std::unique_ptr<AuctioneerApplet> app;
+    std::unique_ptr<AucUtils> env;
+
+    void build(bool remAuth)
+    {
+        app = std::make_unique<AuctioneerApplet>();
+        env = std::make_unique<AucUtils>(app.get());
+        app->resize(1024, 585);
+        app->data = std::make_unique<Data>(true, true, true, false);
+        app->incMap = std::make_shared<IncMap>();
+        app->remAuthEnabled = remAuth;
+        app->panelIntro = new MsgPanel(app.get(), "", true, 5, 30, 1014, 550);
+        app->doInit();
+        app->data->hasRegBidderList = true;
+        for (const char *name : {"bob", "alice"})
+            app->data->addRegBidder(AuctionStateBuilder::BidderDesc::make(QLatin1String(name)).record());
+        app->data->addBidderOB("kate");
+        app->show();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        env.reset();
+    }
+    QString tabText() const
+    {
+        for (OneTab *t : app->tabsRight->tabList())
+            if (t->comp() == app->panelAllUsers)
+                return t->tabText();
+        return QStringLiteral("(no tab)");
+    }
+};
+
+} // namespace
+
+TEST_F(AllUsersWindow, AfterAnAuctionStateTheTabIsFilledWithItsFirstBidderShown)
+{
+    build(false);
+    PanelAllUsers *page = app->panelAllUsers;
+    app->updatePanelAllUsersDisplay(Opcodes::setValueRemAuthEnabledIgnore);
+    EXPECT_EQ(page->liRegBidders->countItems(), 0); // only an Auction State refills it
+    app->updatePanelAllUsersDisplay(Opcodes::auctionState);
+    EXPECT_EQ(app->panelAllUsers, page);
+    EXPECT_EQ(page->regBidderNames(), QStringList({"alice", "bob"}));
+    EXPECT_EQ(page->lblUserName->text(), "alice");
+    EXPECT_EQ(page->onBehalfNames(), QStringList({"kate"}));
+    EXPECT_EQ(app->panelIntro->lblMess2->text(), "100%");
+    EXPECT_EQ(tabText(), "All Users");
+}
+
+TEST_F(AllUsersWindow, UnderRemoteAuthenticationTheIgnoreFlagRenamesTheTabOnANewPage)
+{
+    build(true);
+    EXPECT_EQ(tabText(), "On Behalf");
+    app->tabsRight->showPanel(app->panelAllUsers);
+    QPointer<PanelAllUsers> old = app->panelAllUsers;
+    app->data->remAuthEnabledIgnore = true;
+    app->updatePanelAllUsersDisplay(Opcodes::setValueRemAuthEnabledIgnore);
+    EXPECT_NE(app->panelAllUsers, old.data());
+    EXPECT_EQ(tabText(), "All Users");
+    EXPECT_TRUE(app->panelAllUsers->isVisible()); // shown as the old one was
+    EXPECT_EQ(app->panelAllUsers->liRegBidders->countItems(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+
+    app->tabsRight->hideAll();
+    app->data->remAuthEnabledIgnore = false;
+    app->updatePanelAllUsersDisplay(Opcodes::auctionState);
+    EXPECT_EQ(tabText(), "On Behalf");
+    EXPECT_FALSE(app->panelAllUsers->isVisible());
 }

@@ -1,6 +1,7 @@
 // The test auction server as a program: a sample auction of a few hundred lots on 127.0.0.1, with its web
 // side (auction list, auctioneer page, auction information, sounds). It writes a configuration file for the
 // console and prints "READY" once both sides listen; it runs until it is interrupted.
+#include "AllUsersScript.h"
 #include "AuctionStateBuilder.h"
 #include "RingScript.h"
 #include "SunAudioFixture.h"
@@ -38,13 +39,26 @@ QByteArray tone(int samples, int period)
 // The registered Internet bidders of the sample auction; they bid on the lot being sold.
 const QStringList internetBidders = {QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")};
 
-QByteArray sampleState(int nbLots, RingScript &script)
+// Registered bidders who wait for the auctioneer's approval (the All Users tab and its bulk status dialog).
+const QStringList pendingBidders = {QStringLiteral("dave"), QStringLiteral("erin"), QStringLiteral("frank")};
+
+// The registered bidders, unlimited unless a credit limit is given.
+void sampleBidders(AllUsersScript &users, const QString &creditLimit)
+{
+    int paddle = 101;
+    for (const QString &name : internetBidders + pendingBidders) {
+        auto b = AuctionStateBuilder::BidderDesc::make(name, pendingBidders.contains(name) ? "P" : "A");
+        b.creditLimit = creditLimit.isEmpty() ? QStringLiteral("2147483647") : creditLimit;
+        b.paddleNumber = decimal(paddle++);
+        b.cardType = name == QLatin1String("erin") ? QString() : QStringLiteral("VISA");
+        users.addBidder(b);
+    }
+}
+
+QByteArray sampleState(int nbLots, RingScript &script, const AllUsersScript &users)
 {
     AuctionStateBuilder b;
-    for (const QString &name : internetBidders) {
-        b.bidders.append(AuctionStateBuilder::BidderDesc::make(name));
-        script.addBidder(name);
-    }
+    users.fill(b);
     b.auctionTitle = QStringLiteral("Sample Sale<br>Test auction server");
     b.catalogName = QStringLiteral("Sample Sale");
     b.currLotIdx = QStringLiteral("-1");
@@ -61,9 +75,9 @@ QByteArray sampleState(int nbLots, RingScript &script)
     return b.plain();
 }
 
-QString indexPage(int basePort)
+QString indexPage(int basePort, bool creditLimits)
 {
-    const QStringList vars = {
+    QStringList vars = {
         QStringLiteral("var isDemoYesNo = \"yes\""),
         QStringLiteral("var defaultDemoName = \"demo1\""),
         QStringLiteral("var defaultDemoPwd = \"demo1pw\""),
@@ -74,6 +88,8 @@ QString indexPage(int basePort)
         QStringLiteral("var increments = new Array(5,10,25,50)"),
         QStringLiteral("var remindWelcomeMessages = \"no\""),
     };
+    if (creditLimits)
+        vars.append(QStringLiteral("var useCreditLimit = \"yes\""));
     QString page = QStringLiteral("<html><head><script>\n[START VAR]\";\n");
     for (const QString &v : vars)
         page += v + QStringLiteral(";\n");
@@ -88,7 +104,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     int nbLots = 300;
-    QString openLot; // the lot the server starts selling right after the Auction State
+    QString openLot;     // the lot the server starts selling right after the Auction State
+    QString creditLimit; // credit limits in use, every bidder's limit this amount
 
     QString outDir = QDir::currentPath() + QStringLiteral("/test-auction-server");
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -96,6 +113,8 @@ int main(int argc, char **argv)
             nbLots = qBound(1, args[i + 1].toInt(), 100000);
         else if (args[i] == QLatin1String("--dir"))
             outDir = args[i + 1];
+        else if (args[i] == QLatin1String("--credit-limit") && Utils::getlong(args[i + 1]) >= 0)
+            creditLimit = args[i + 1];
         else if (args[i] == QLatin1String("--open-lot"))
             openLot = args[i + 1];
     }
@@ -126,14 +145,19 @@ int main(int argc, char **argv)
         return 1;
     }
     auto script = std::make_shared<RingScript>(QStringLiteral("demo1"));
-    server.setAuctionState(sampleState(nbLots, *script));
+    auto users = std::make_shared<AllUsersScript>(QStringLiteral("demo1"), QStringLiteral("demo1pw"));
+    users->setRing(script);
+    sampleBidders(*users, creditLimit);
+    server.setAuctionState(sampleState(nbLots, *script, *users));
     server.setRingScript(script);
+    server.setAllUsersScript(users);
     if (!openLot.isEmpty()) {
         script->answer(QStringLiteral("7") + openLot);
         server.setAfterStateScript({QStringLiteral("7") + openLot});
     }
     const QString base = web->baseUrl();
-    web->putFile(QStringLiteral("auctioneer/index.htm"), indexPage(basePort).toUtf8());
+    web->putFile(QStringLiteral("auctioneer/index.htm"),
+                 indexPage(basePort, !creditLimit.isEmpty()).toUtf8());
     web->putFile(QStringLiteral("AuctionList.txt"),
                  (QStringLiteral("sample[#]SAMPLE1[#]Sample Sale (test auction server)[#]today[#]") + base +
                   QStringLiteral("[#]DEMO\n"))
