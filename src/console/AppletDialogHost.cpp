@@ -1,6 +1,7 @@
 #include "AppletDialogHost.h"
 
 #include "AuctioneerApplet.h"
+#include "Data.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
 
@@ -96,4 +97,34 @@ void AppletDialogHost::openDownloadPage()
 void AppletDialogHost::closeSellSamePriceDialog()
 {
     app.closeSellSamePriceDialog();
+}
+
+Data &AppletDialogHost::data()
+{
+    return *app.data;
+}
+
+QString AppletDialogHost::auctioneerName() const
+{
+    return app.panelLogin ? app.panelLogin->auctioneername() : QString();
+}
+
+QString AppletDialogHost::auctioneerPassword() const
+{
+    return app.panelLogin ? app.panelLogin->password() : QString();
+}
+
+bool AppletDialogHost::showIfCC() const
+{
+    return app.showIfCC;
+}
+
+void AppletDialogHost::setShowIfCC(bool on)
+{
+    app.showIfCC = on;
+}
+
+void AppletDialogHost::leaveViewer()
+{
+    app.toNormalMode();
 }

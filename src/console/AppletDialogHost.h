@@ -30,6 +30,13 @@ public:
     void openDownloadPage() override;
     void closeSellSamePriceDialog() override;
 
+    Data &data() override;
+    QString auctioneerName() const override;
+    QString auctioneerPassword() const override;
+    bool showIfCC() const override;
+    void setShowIfCC(bool on) override;
+    void leaveViewer() override;
+
 private:
     AuctioneerApplet &app;
 };

@@ -4,10 +4,12 @@
 #include "AuctioneerApplet.h"
 #include "BrowserControl.h"
 #include "ByteArrayFrameInput.h"
+#include "ConfirmSaleDialogThread.h"
 #include "CountDownThread.h"
 #include "Data.h"
 #include "MessageOkThread.h"
 #include "MsgPanel.h"
+#include "PanelAllUsers.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
 #include "ReadZipAs.h"
@@ -203,4 +205,37 @@ void AppletDispatchHost::showFinalDataMessage(const QString &text)
     MessageOkThread(app.dialogHost(), QStringLiteral("Final Data Generation"), text, true, false, false,
                     false)
         .start();
+}
+
+void AppletDispatchHost::startCreditLimitConfirmation(const QString &lotNo, const QString &highBid,
+                                                      const QString &bidder, double purchases, qint64 limit,
+                                                      const std::shared_ptr<BidderData> &record)
+{
+    if (!record)
+        return;
+    // Built under the model lock from a copy of the record; shown once the dispatch has returned.
+    auto *dialog = new ConfirmSaleDialogThread(app.dialogHost(), lotNo, highBid, bidder, purchases, limit,
+                                               *record, QString(""), QString(""), false, false);
+    dialog->start();
+}
+
+void AppletDispatchHost::bidderTotalsChanged(const QString &bidder)
+{
+    if (app.panelAllUsers)
+        app.panelAllUsers->displayTotalPurchasesAndCreditLimitIfThisBidder(bidder);
+}
+
+PanelAllUsers *AppletDispatchHost::allUsers()
+{
+    return app.panelAllUsers;
+}
+
+bool AppletDispatchHost::remAuthEnabled() const
+{
+    return app.remAuthEnabled;
+}
+
+void AppletDispatchHost::updatePanelAllUsersDisplay(char16_t code)
+{
+    app.updatePanelAllUsersDisplay(code);
 }

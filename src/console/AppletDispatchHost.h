@@ -42,6 +42,14 @@ public:
     void showStatusTimeLeftButton(bool on) override;
     void showFinalDataMessage(const QString &text) override;
 
+    void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid, const QString &bidder,
+                                      double purchases, qint64 limit,
+                                      const std::shared_ptr<BidderData> &record) override;
+    void bidderTotalsChanged(const QString &bidder) override;
+    PanelAllUsers *allUsers() override;
+    bool remAuthEnabled() const override;
+    void updatePanelAllUsersDisplay(char16_t code) override;
+
 private:
     AuctioneerApplet &app;
 };

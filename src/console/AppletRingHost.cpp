@@ -1,6 +1,7 @@
 #include "AppletRingHost.h"
 
 #include "AuctioneerApplet.h"
+#include "ConfirmSaleDialogThread.h"
 #include "Data.h"
 #include "PanelLogin.h"
 #include "SoundsKVT.h"
@@ -74,4 +75,15 @@ void AppletRingHost::playSound(const QString &name)
 {
     if (app.soundsKVT)
         app.soundsKVT->playSound(name);
+}
+
+void AppletRingHost::startCreditLimitConfirmation(const QString &lotNo, const QString &highBid,
+                                                  const QString &winner, double purchases, qint64 limit,
+                                                  const BidderData &record, const QString &sellRequest,
+                                                  const QString &undoRequest, bool isMultiBuyer,
+                                                  bool isQtyChoice)
+{
+    auto *dialog = new ConfirmSaleDialogThread(app.dialogHost(), lotNo, highBid, winner, purchases, limit,
+                                               record, sellRequest, undoRequest, isMultiBuyer, isQtyChoice);
+    dialog->start();
 }

@@ -23,6 +23,10 @@ public:
     QColor colorMainBG() const override;
     QColor colorMainFG() const override;
     void playSound(const QString &name) override;
+    void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid, const QString &winner,
+                                      double purchases, qint64 limit, const BidderData &record,
+                                      const QString &sellRequest, const QString &undoRequest,
+                                      bool isMultiBuyer, bool isQtyChoice) override;
 
 private:
     AuctioneerApplet &app;

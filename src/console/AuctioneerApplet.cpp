@@ -1,5 +1,6 @@
 #include "AuctioneerApplet.h"
 
+#include "AppletAllUsersHost.h"
 #include "AppletDialogHost.h"
 #include "AppletDispatchHost.h"
 #include "AppletRingHost.h"
@@ -11,11 +12,13 @@
 #include "Data.h"
 #include "IncMap.h"
 #include "InputThread.h"
+#include "ListSS.h"
 #include "MessageOkThread.h"
 #include "MessageYesNoThread.h"
 #include "MsgPanel.h"
 #include "Opcodes.h"
 #include "PageParameters.h"
+#include "PanelAllUsers.h"
 #include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
@@ -73,6 +76,8 @@ AuctioneerApplet::~AuctioneerApplet()
     // The ring uses its host, which goes with the members, before the window deletes its children.
     delete panelRing;
     panelRing = nullptr;
+    delete panelAllUsers;
+    panelAllUsers = nullptr;
 }
 
 QString AuctioneerApplet::init()
@@ -307,11 +312,14 @@ void AuctioneerApplet::doInit()
     panelsW = width() - ringWidth - 20;
     panelsH = height() - 55;
     // The tab pages are built by their own panels; until then each tab owns an empty page in its place.
-    for (QWidget **page : {&panelLots, &panelGroups, &panelUsers, &panelAllUsers, &panelSettings}) {
+    for (QWidget **page : {&panelLots, &panelGroups, &panelUsers, &panelSettings}) {
         *page = new QWidget(this);
         (*page)->setGeometry(panelsX, panelsY, panelsW, panelsH);
         (*page)->hide();
     }
+    allUsersHost = std::make_unique<AppletAllUsersHost>(*this);
+    panelAllUsers = new PanelAllUsers(this, *allUsersHost, panelsX, panelsY, panelsW, panelsH);
+    panelAllUsers->hide();
     tabsRight = new Tabs(this, 5, ringWidth + 10, 30, width() - ringWidth - 15, 20);
     tabsRight->setViewerShownQuery([this] { return panelAuctionViewerShown(); });
     tabsRight->addTab(QStringLiteral("Lots"), panelLots);
@@ -493,6 +501,44 @@ void AuctioneerApplet::remindAuctioneerAboutWelcomeMessages()
 bool AuctioneerApplet::panelAuctionViewerShown() const
 {
     return viewerShown.load();
+}
+
+void AuctioneerApplet::updatePanelAllUsersDisplay(char16_t code)
+{
+    if (!panelAllUsers || !tabsRight)
+        return;
+    const bool afterState = code == Opcodes::auctionState;
+    auto fill = [this](PanelAllUsers *page, bool withProgress) {
+        page->fillRegUsersList(withProgress && panelIntro ? panelIntro->lblMess1 : nullptr,
+                               withProgress && panelIntro ? panelIntro->lblMess2 : nullptr);
+        page->displayRegUserCount();
+        if (page->liRegBidders->countItems() > 0) {
+            page->liRegBidders->select(0);
+            page->liRegBidders->makeVisible(0);
+        }
+        page->displaySelectedRegUser();
+        page->fillBehalfList();
+    };
+    auto lock = data->lock();
+    if (!remAuthEnabled) {
+        if (afterState)
+            fill(panelAllUsers, true);
+        return;
+    }
+    // The tab's title says whether the server's authentication of bidders is ignored: a new page takes
+    // the old one's place under the new title.
+    const QString text =
+        data->remAuthEnabledIgnore ? QStringLiteral("All Users") : QStringLiteral("On Behalf");
+    PanelAllUsers *old = panelAllUsers;
+    const bool wasVisible = old->isVisible();
+    auto *page = new PanelAllUsers(this, *allUsersHost, panelsX, panelsY, panelsW, panelsH);
+    page->hide();
+    fill(page, afterState && text == QLatin1String("All Users"));
+    tabsRight->replaceTab(old, page, text);
+    panelAllUsers = page;
+    page->setVisible(wasVisible);
+    old->hide();
+    old->deleteLater();
 }
 
 void AuctioneerApplet::toNormalMode()

@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+class AppletAllUsersHost;
 class AppletDialogHost;
 class AppletDispatchHost;
 class AppletRingHost;
@@ -27,6 +28,7 @@ class Data;
 class DialogHost;
 class IncMap;
 class MsgPanel;
+class PanelAllUsers;
 class PanelLogin;
 class PanelRing;
 class QCloseEvent;
@@ -69,6 +71,9 @@ public:
                                    int basePort);
     void remindAuctioneerAboutWelcomeMessages() override;
     bool panelAuctionViewerShown() const override;
+    // Refills the All Users / On Behalf tab after an Auction State, or rebuilds it when the remote
+    // authentication's ignore flag changes its title.
+    void updatePanelAllUsersDisplay(char16_t code);
     void toNormalMode() override;
     // Makes sure both local picture folders exist (with their parents): "" or the error to show.
     static QString createLocalImgDirs(const QString &smallDir, const QString &xLargeDir);
@@ -144,6 +149,7 @@ public:
     bool remindWelcomeMessages = true;
     bool allowBidderChange = false;
     bool allowVideoNumberSelection = false;
+    bool showIfCC = false; // the bidder status dialog's credit-card filter, kept for later dialogs
     QString currency = QStringLiteral("USD");
     QStringList increments; // the ring's increment table from the page (INC1, INC2, ...)
     int maxTrials = 5;
@@ -170,7 +176,7 @@ public:
     QWidget *panelLots = nullptr;
     QWidget *panelGroups = nullptr;
     QWidget *panelUsers = nullptr;
-    QWidget *panelAllUsers = nullptr;
+    PanelAllUsers *panelAllUsers = nullptr; // replaced by updatePanelAllUsersDisplay: keep no copy
     QWidget *panelSettings = nullptr;
     QLabel *lblPanel0TimeLeftText = nullptr;
     QLabel *lblPanel0TimeLeft = nullptr;
@@ -213,6 +219,7 @@ private:
     std::thread auctionInfoThread;
     std::once_flag dispatchOnce;
     std::unique_ptr<AppletDialogHost> appletDialogHost;
+    std::unique_ptr<AppletAllUsersHost> allUsersHost;
     std::unique_ptr<AppletDispatchHost> dispatchHost;
     std::unique_ptr<AppletRingHost> ringHost;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;

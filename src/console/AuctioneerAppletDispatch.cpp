@@ -197,6 +197,20 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
     case Opcodes::setTimedAuctionTimeLeftAndSettings:
         timedAuctionSettings(text);
         break;
+    // Registered users, on-behalf bidders, bulk statuses, reports and the remote authentication switch.
+    case Opcodes::addRegBidder:
+    case Opcodes::updateRegBidder:
+    case Opcodes::changeBidderStatusBulk:
+    case Opcodes::setApproveLoginsIfPending:
+    case Opcodes::bidderReport:
+    case Opcodes::auctioneerReport:
+    case Opcodes::biddersInfoReport:
+    case Opcodes::setValueRemAuthEnabledIgnore:
+    case Opcodes::shouldSwitchToRemAuthEnabledIgnore:
+    case Opcodes::addOnBehalf:
+    case Opcodes::delOnBehalf:
+        allUsersInput(code, text);
+        break;
     default:
         // The other families have their own arms; until then their codes change nothing.
         break;
@@ -793,6 +807,7 @@ void AuctioneerAppletDispatch::fullRedisplay(bool withCountdowns)
     Data &d = host.data();
     PanelRing *ring = host.ring();
     host.redisplayTabs();
+    host.updatePanelAllUsersDisplay(Opcodes::auctionState);
     if (ring) {
         ring->replaceBehalfComboBox();
         ring->checkIncTableAndTimedAuction();

@@ -79,6 +79,20 @@ private:
     void setTimeLeft(const QString &text);
     void timedAuctionSettings(const QString &text);
 
+    // Registered users, on-behalf bidders, bulk statuses, reports and the remote authentication switch.
+    void allUsersInput(char16_t code, const QString &text);
+    void addRegBidder(const QString &text);
+    void updateRegBidder(const QString &text);
+    void bidderStatusBulk(const QString &text);
+    void approveLoginsIfPending(const QString &text);
+    void report(char16_t code, const QString &text);
+    void remAuthIgnore(const QString &text);
+    void remAuthIgnoreSuggested(const QString &text);
+    void addOnBehalf(const QString &text);
+    void delOnBehalf(const QString &text);
+    // The ring's and the Lots tab's offers after status changes of these bidders.
+    void offersOfBiddersChanged(const QStringList &bidders, bool lotsTabAlways);
+
     void ringDisplay(char16_t code);
     void ringCountdown(qint64 ms, const QString &caption);
     void ringPositionTimeLeft(int mode);

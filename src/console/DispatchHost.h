@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -8,6 +9,7 @@ class BidderData;
 class Data;
 class FrameInput;
 class Lot;
+class PanelAllUsers;
 class PanelRing;
 
 // What the message dispatcher needs from the main window. The panels that come later (Lots,
@@ -92,4 +94,16 @@ public:
     virtual void setTimedAuctionBox(bool on) { (void)on; }
     virtual void setRelayTimeLeft(qint64 ms) { (void)ms; }
     virtual void closeSaleDialog() {}
+
+    // Registered users and on-behalf bidders.
+    // The All Users / On Behalf tab as it is now (the window may replace it): ask each time, keep no copy.
+    virtual PanelAllUsers *allUsers() { return nullptr; }
+    virtual bool remAuthEnabled() const { return false; }
+    virtual void updatePanelAllUsersDisplay(char16_t code) { (void)code; }
+    // The Participants tab's row of the registered bidder at this index, when that bidder is logged in.
+    virtual void participantsBidderUpdated(int regIndex) { (void)regIndex; }
+    // The Lots tab shows its selected lot's offers again when one is from these bidders (any, when empty).
+    virtual void lotsTabOffersChanged(const QStringList &bidders) { (void)bidders; }
+    // The ignore flag of the remote authentication changed: the relay and the settings pages follow it.
+    virtual void remAuthIgnoreChanged(bool ignore) { (void)ignore; }
 };

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class Data;
 class QWidget;
 
 // What the console's dialogs need from the main window: the window itself, its fonts and the ring's width
@@ -46,4 +47,15 @@ public:
     virtual void openDownloadPage() = 0;
     // Closes the ring's choice-lot sale dialog when it is shown.
     virtual void closeSellSamePriceDialog() = 0;
+
+    // The bidder status dialog and the credit-limit sale confirmation.
+    virtual Data &data() = 0;
+    // This console's login, carried by the requests that the server checks.
+    virtual QString auctioneerName() const = 0;
+    virtual QString auctioneerPassword() const = 0;
+    // The status dialog's "List only if Credit Card" choice, kept by the window for later dialogs.
+    virtual bool showIfCC() const = 0;
+    virtual void setShowIfCC(bool on) = 0;
+    // Leaves the auction viewer for a question that must be answered now.
+    virtual void leaveViewer() = 0;
 };

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class BidderData;
 class Data;
 
 // What the selling ring needs from the main window: the model, the session's write, the display
@@ -35,4 +36,15 @@ public:
     virtual void playSound(const QString &) {}
     // The auction viewer follows the ring when it is shown.
     virtual void refreshViewer() {}
+
+    // The credit-limit confirmation of a sale held back (choice and quantity-choice lots); it sends the
+    // sale, its undo or nothing. purchases includes this sale (RingRules::saleCreditCheck).
+    virtual void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid,
+                                              const QString &winner, double purchases, qint64 limit,
+                                              const BidderData &record, const QString &sellRequest,
+                                              const QString &undoRequest, bool isMultiBuyer, bool isQtyChoice)
+    {
+        (void)lotNo, (void)highBid, (void)winner, (void)purchases, (void)limit, (void)record,
+            (void)sellRequest, (void)undoRequest, (void)isMultiBuyer, (void)isQtyChoice;
+    }
 };

@@ -46,6 +46,34 @@ bool RingRules::creditLimitExceeded(double purchases, qint64 limit)
     return purchases > double(limit);
 }
 
+RingRules::SaleCreditCheck RingRules::saleCreditCheck(const QString &bidder, const QString &highBid,
+                                                      double quantity, const QString &totalPurchases,
+                                                      const QString &creditLimit)
+{
+    SaleCreditCheck c;
+    const double bid = Utils::getdouble(highBid);
+    if (bid <= 0) {
+        c.error = QStringLiteral("LInvalid high bid amount: ") + highBid;
+        return c;
+    }
+    c.limit = Utils::getlong(Utils::trim(creditLimit));
+    if (c.limit < 0) {
+        c.error = QStringLiteral("LThe current credit limit of bidder ") + bidder +
+                  QStringLiteral(" is invalid: ") + creditLimit;
+        return c;
+    }
+    const double purchases = Utils::getdouble(Utils::trim(totalPurchases));
+    if (purchases < 0) {
+        c.error = QStringLiteral("LThe current total purchases of bidder ") + bidder +
+                  QStringLiteral(" is invalid: ") + totalPurchases;
+        return c;
+    }
+    // The confirmation shows the purchases including this sale, so that its excess is the true one.
+    c.purchasesWithSale = purchases + bid * quantity;
+    c.confirm = creditLimitExceeded(c.purchasesWithSale, c.limit);
+    return c;
+}
+
 int RingRules::nextSellableLotIndex(const Data &data, const Lot *given, int index)
 {
     const QString givenGroup = given ? given->grLotNo : QString();

@@ -44,6 +44,18 @@ public:
     // wraps, and the unlimited limit is never exceeded.
     static bool creditLimitExceeded(double purchases, qint64 limit);
 
+    // The credit check of a sale held back until it passes (choice and quantity-choice lots), from the
+    // winner's record as stored, the high bid and the quantity sold.
+    struct SaleCreditCheck
+    {
+        QString error;                // a popup text ("L" + ...): nothing is sent
+        bool confirm = false;         // over the limit: the credit-limit confirmation decides
+        double purchasesWithSale = 0; // what the confirmation shows: the purchases including this sale
+        qint64 limit = 0;
+    };
+    static SaleCreditCheck saleCreditCheck(const QString &bidder, const QString &highBid, double quantity,
+                                           const QString &totalPurchases, const QString &creditLimit);
+
     // Index of the next lot after index that may be opened, or -1. given is the lot the walk
     // starts from (members of its group are skipped); the caller holds the model lock.
     static int nextSellableLotIndex(const Data &data, const Lot *given, int index);

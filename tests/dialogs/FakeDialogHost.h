@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Data.h"
 #include "DialogHost.h"
 #include "MBox.h"
 
@@ -56,6 +57,19 @@ public:
     void uncheckDisableGuestLogin() override { record("uncheckDisableGuestLogin"); }
     void openDownloadPage() override { record("openDownloadPage"); }
     void closeSellSamePriceDialog() override { record("closeSellSamePriceDialog"); }
+
+    Data model{true, true, true, false};
+    bool cc = false;
+    Data &data() override { return model; }
+    QString auctioneerName() const override { return QStringLiteral("auc1"); }
+    QString auctioneerPassword() const override { return QStringLiteral("secret1"); }
+    bool showIfCC() const override { return cc; }
+    void setShowIfCC(bool on) override { cc = on; }
+    void leaveViewer() override
+    {
+        viewerShown = false;
+        record("leaveViewer");
+    }
 
 private:
     void record(const char *name, const QString &data = QString())

@@ -67,6 +67,37 @@ TEST(RingRulesCredit, NoWrapAndUnlimitedNeverExceeded)
     EXPECT_TRUE(RingRules::creditLimitExceeded(5.0e9, 4'000'000'000LL));
 }
 
+TEST(RingRulesCredit, HeldBackSaleIsCheckedWithThePurchasesItAdds)
+{
+    struct Case
+    {
+        const char *bid;
+        double qty;
+        const char *total, *limit;
+        const char *error;
+        bool confirm;
+        double shown;
+    } cases[] = {
+        // 800 bought, 3 lots at 100: 1,100 against 1,000 asks, and the dialog shows 1,100, not 800.
+        {"100.0", 3, "800.0", "1000", "", true, 1100},
+        {"100.0", 2, "800.0", "1000", "", false, 1000},
+        {"100.0", 1, "0.0", "2147483647", "", false, 100},
+        {"0.0", 1, "0.0", "1000", "LInvalid high bid amount: 0.0", false, 0},
+        {"100.0", 1, "0.0", "lots", "LThe current credit limit of bidder ann is invalid: lots", false, 0},
+        {"100.0", 1, "-5.0", "1000", "LThe current total purchases of bidder ann is invalid: -5.0", false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.error);
+        const RingRules::SaleCreditCheck r =
+            RingRules::saleCreditCheck("ann", c.bid, c.qty, c.total, c.limit);
+        EXPECT_EQ(r.error, QLatin1String(c.error));
+        EXPECT_EQ(r.confirm, c.confirm);
+        if (r.error.isEmpty()) {
+            EXPECT_DOUBLE_EQ(r.purchasesWithSale, c.shown);
+        }
+    }
+}
+
 TEST(RingRulesNextLot, SkipsClosedLotsOwnGroupAndMembersOfClosedGroups)
 {
     FakeRingHost h;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include <functional>
 #include <memory>
 
 // The real main window as the end-to-end tests and the live-sale benchmark set it up: plain Auction
@@ -23,7 +24,8 @@ public:
     std::unique_ptr<AuctioneerApplet> app;
     std::unique_ptr<AucUtils> env;
 
-    void open(int serverBasePort)
+    // configure sets the window's page parameters before its panels are built.
+    void open(int serverBasePort, const std::function<void(AuctioneerApplet &)> &configure = {})
     {
         app = std::make_unique<AuctioneerApplet>();
         env = std::make_unique<AucUtils>(app.get());
@@ -34,6 +36,8 @@ public:
         app->remindWelcomeMessages = false;
         app->zipAuctionState = false;
         app->panelIntro = new MsgPanel(app.get(), "", true, 5, 30, 1014, 550);
+        if (configure)
+            configure(*app);
         app->doInit();
         app->panelLogin->settings.zipAuctionState = false;
         app->panelLogin->serverHost = QStringLiteral("127.0.0.1");

@@ -294,3 +294,25 @@ QStringList RingScript::loggedInBidders() const
     std::lock_guard lock(mutex);
     return loggedIn;
 }
+
+void RingScript::setCreditLimit(const QString &bidder, const QString &creditLimit)
+{
+    std::lock_guard lock(mutex);
+    const auto b = bidders.find(bidder.toUpper());
+    if (b != bidders.end())
+        b->creditLimit = creditLimit;
+}
+
+std::optional<std::pair<QString, QString>> RingScript::undoSale(const QString &lotNo, const QString &bidder,
+                                                                const QString &bid)
+{
+    std::lock_guard lock(mutex);
+    const auto it = lots.find(lotNo.toUpper());
+    const auto b = bidders.find(bidder.toUpper());
+    if (it == lots.end() || b == bidders.end() ||
+        (it->status != QStringLiteral("SOLD") && it->status != QStringLiteral("(SOLD)")))
+        return std::nullopt;
+    it->status.clear();
+    b->totalPurchases -= amount(bid);
+    return std::make_pair(number(b->totalPurchases), b->creditLimit);
+}

@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 // The server's side of the sale for the test auction server: keeps the lots, their bids and offers,
 // the bidders and the auction's flags as the server would, and answers each request of the console
@@ -62,6 +63,13 @@ public:
     QString status(const QString &lotNo) const;
     QString highBidder(const QString &lotNo) const;
     QStringList loggedInBidders() const;
+
+    // For the registered users' side of the server (AllUsersScript).
+    void setCreditLimit(const QString &bidder, const QString &creditLimit);
+    // Undoes the sale of a lot to this bidder at this bid: the lot is open again and the bid leaves the
+    // bidder's total. The bidder's new total and limit (number texts), or none when the lot is not sold.
+    std::optional<std::pair<QString, QString>> undoSale(const QString &lotNo, const QString &bidder,
+                                                        const QString &bid);
 
 private:
     struct Bid

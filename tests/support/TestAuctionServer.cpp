@@ -1,5 +1,6 @@
 #include "TestAuctionServer.h"
 
+#include "AllUsersScript.h"
 #include "RingScript.h"
 
 #include "UTFFrame.h"
@@ -369,6 +370,22 @@ void TestAuctionServer::handleFrame(const QString &frame)
     if (script)
         script->answerAndSend(frame,
                               [this](const QStringList &answers) { return writeBytes(frames(answers)); });
+    std::shared_ptr<AllUsersScript> users;
+    {
+        std::lock_guard lock(mutex);
+        users = allUsersScript;
+    }
+    if (users) {
+        const QStringList answers = users->answer(frame);
+        if (!answers.isEmpty())
+            writeBytes(frames(answers));
+    }
+}
+
+void TestAuctionServer::setAllUsersScript(std::shared_ptr<AllUsersScript> script)
+{
+    std::lock_guard lock(mutex);
+    allUsersScript = std::move(script);
 }
 
 void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)

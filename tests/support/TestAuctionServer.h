@@ -14,6 +14,7 @@
 // The server's end of the console's session, for tests and the sample server program: the port hand-off,
 // the login reply, the Auction State (plain or zipped), echo, scripted messages and a record of every frame
 // the console sent. Listens on 127.0.0.1 only; runs on its own thread; stop() ends everything it started.
+class AllUsersScript;
 class RingScript;
 
 class TestAuctionServer
@@ -54,6 +55,8 @@ public:
     // The console's requests are answered by this script (none: they are only recorded). A script that holds
     // a state also gives the Auction State sent on each request.
     void setRingScript(std::shared_ptr<RingScript> script);
+    // The registered bidders' requests are answered by this script.
+    void setAllUsersScript(std::shared_ptr<AllUsersScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -118,6 +121,7 @@ private:
     QStringList afterState;
     QStringList record;
     std::shared_ptr<RingScript> ringScript;
+    std::shared_ptr<AllUsersScript> allUsersScript;
     bool open = false;
     bool pauseReading = false;
 };

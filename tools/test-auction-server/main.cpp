@@ -2,6 +2,7 @@
 // side (auction list, auctioneer page, auction information, sounds) and three simulated Internet bidders. It
 // writes a configuration file for the console and prints "READY" once both sides listen; it runs until it is
 // interrupted.
+#include "AllUsersScript.h"
 #include "AuctionStateBuilder.h"
 #include "RingScript.h"
 #include "SunAudioFixture.h"
@@ -45,14 +46,26 @@ const QStringList internetBidders = {QStringLiteral("alice"), QStringLiteral("bo
 const QString demoName = QStringLiteral("demo1");
 const QString demoPassword = QStringLiteral("demo1pw");
 
-AuctionStateBuilder sampleState(int nbLots, const QString &openLot)
+// Registered bidders who wait for the auctioneer's approval (the All Users tab and its bulk status dialog).
+const QStringList pendingBidders = {QStringLiteral("dave"), QStringLiteral("erin"), QStringLiteral("frank")};
+
+// The registered bidders, unlimited unless a credit limit is given.
+void sampleBidders(AllUsersScript &users, const QString &creditLimit)
+{
+    int paddle = 101;
+    for (const QString &name : internetBidders + pendingBidders) {
+        auto b = AuctionStateBuilder::BidderDesc::make(name, pendingBidders.contains(name) ? "P" : "A");
+        b.creditLimit = creditLimit.isEmpty() ? QStringLiteral("2147483647") : creditLimit;
+        b.paddleNumber = decimal(paddle++);
+        b.cardType = name == QLatin1String("erin") ? QString() : QStringLiteral("VISA");
+        users.addBidder(b);
+    }
+}
+
+AuctionStateBuilder sampleState(int nbLots, const QString &openLot, const AllUsersScript &users)
 {
     AuctionStateBuilder b;
-    for (const QString &name : internetBidders) {
-        auto bidder = AuctionStateBuilder::BidderDesc::make(name);
-        bidder.creditLimit = QStringLiteral("2147483647"); // unlimited
-        b.bidders.append(bidder);
-    }
+    users.fill(b);
     b.loggedIn = internetBidders;
     b.nbBidders = decimal(internetBidders.size());
     b.nbRealAuctioneers = QStringLiteral("1");
@@ -74,9 +87,9 @@ AuctionStateBuilder sampleState(int nbLots, const QString &openLot)
     return b;
 }
 
-QString indexPage(int basePort)
+QString indexPage(int basePort, bool creditLimits)
 {
-    const QStringList vars = {
+    QStringList vars = {
         QStringLiteral("var isDemoYesNo = \"yes\""),
         QStringLiteral("var defaultDemoName = \"") + demoName + QStringLiteral("\""),
         QStringLiteral("var defaultDemoPwd = \"") + demoPassword + QStringLiteral("\""),
@@ -87,6 +100,8 @@ QString indexPage(int basePort)
         QStringLiteral("var increments = new Array(5,10,25,50)"),
         QStringLiteral("var remindWelcomeMessages = \"no\""),
     };
+    if (creditLimits)
+        vars.append(QStringLiteral("var useCreditLimit = \"yes\""));
     QString page = QStringLiteral("<html><head><script>\n[START VAR]\";\n");
     for (const QString &v : vars)
         page += v + QStringLiteral(";\n");
@@ -95,7 +110,7 @@ QString indexPage(int basePort)
 }
 
 const char *const usage =
-    "Usage: test-auction-server [--lots N] [--dir FOLDER] [--open-lot LOT]\n"
+    "Usage: test-auction-server [--lots N] [--dir FOLDER] [--open-lot LOT] [--credit-limit AMOUNT]\n"
     "\n"
     "Runs a sample live auction on 127.0.0.1 for the auctioneer's console to try: the auction server's\n"
     "session (port hand-off, login, Auction State, answers to the console's requests) and its web side\n"
@@ -108,6 +123,8 @@ const char *const usage =
     "  --lots N        number of lots of the sample auction, 1 to 100000 (default 300)\n"
     "  --dir FOLDER    folder for the configuration file and the web files (default ./test-auction-server)\n"
     "  --open-lot LOT  the lot being sold when the console logs in (default: the sale has not started)\n"
+    "  --credit-limit AMOUNT\n"
+    "                  credit limits in use, every registered bidder's limit this amount (default: none)\n"
     "  --help          prints this text and exits\n";
 
 // Usage on the standard output when asked for, on the standard error after a wrong option.
@@ -125,7 +142,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     int nbLots = 300;
-    QString openLot; // the lot the server is selling when the console logs in
+    QString openLot;     // the lot the server is selling when the console logs in
+    QString creditLimit; // credit limits in use, every bidder's limit this amount
     QString outDir = QDir::currentPath() + QStringLiteral("/test-auction-server");
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &option = args.at(i);
@@ -143,11 +161,17 @@ int main(int argc, char **argv)
             outDir = value;
         } else if (option == QLatin1String("--open-lot")) {
             openLot = value;
+        } else if (option == QLatin1String("--credit-limit")) {
+            if (Utils::getlong(value) < 0)
+                return printUsage(false);
+            creditLimit = value;
         } else {
             return printUsage(false);
         }
     }
-    const AuctionStateBuilder state = sampleState(nbLots, openLot);
+    auto users = std::make_shared<AllUsersScript>(demoName, demoPassword);
+    sampleBidders(*users, creditLimit);
+    const AuctionStateBuilder state = sampleState(nbLots, openLot, *users);
     if (!openLot.isEmpty() && state.currLotIdx == QLatin1String("-1")) {
         QTextStream(stderr) << "test-auction-server: the sample auction has no lot " << openLot << "\n";
         return 1;
@@ -181,10 +205,13 @@ int main(int argc, char **argv)
     auto script = std::make_shared<RingScript>(demoName);
     script->loadState(state);
     script->setAuctioneerPassword(demoPassword);
+    users->setRing(script);
     server.setAccount(demoName, demoPassword);
     server.setRingScript(script);
+    server.setAllUsersScript(users);
     const QString base = web->baseUrl();
-    web->putFile(QStringLiteral("auctioneer/index.htm"), indexPage(basePort).toUtf8());
+    web->putFile(QStringLiteral("auctioneer/index.htm"),
+                 indexPage(basePort, !creditLimit.isEmpty()).toUtf8());
     web->putFile(QStringLiteral("AuctionList.txt"),
                  (QStringLiteral("sample[#]SAMPLE1[#]Sample Sale (test auction server)[#]today[#]") + base +
                   QStringLiteral("[#]DEMO\n"))

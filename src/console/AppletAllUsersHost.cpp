@@ -1,0 +1,81 @@
+#include "AppletAllUsersHost.h"
+
+#include "AuctioneerApplet.h"
+#include "BidderData.h"
+#include "BidderStatusDialogThread.h"
+#include "Data.h"
+#include "PanelLogin.h"
+#include "Utils.h"
+
+AppletAllUsersHost::AppletAllUsersHost(AuctioneerApplet &app) : app(app) {}
+
+Data &AppletAllUsersHost::data()
+{
+    return *app.data;
+}
+
+bool AppletAllUsersHost::writeToServer(const QString &message)
+{
+    return app.panelLogin && app.panelLogin->writeToServer(message);
+}
+
+void AppletAllUsersHost::popDialog(const QString &text)
+{
+    app.popDialog(text);
+}
+
+bool AppletAllUsersHost::isViewerShown() const
+{
+    return app.panelAuctionViewerShown();
+}
+
+bool AppletAllUsersHost::useCreditLimit() const
+{
+    return app.useCreditLimit;
+}
+
+bool AppletAllUsersHost::showBidOnBehalf() const
+{
+    return app.showBidOnBehalf;
+}
+
+bool AppletAllUsersHost::isNumericBidder() const
+{
+    return app.isNumericBidder;
+}
+
+QColor AppletAllUsersHost::colorMainBG() const
+{
+    return app.colorMainBG;
+}
+
+QColor AppletAllUsersHost::colorMainFG() const
+{
+    return app.colorMainFG;
+}
+
+QString AppletAllUsersHost::participantRow(const BidderData &record) const
+{
+    return participantsRow(record);
+}
+
+QString AppletAllUsersHost::participantsRow(const BidderData &b)
+{
+    const QString status = Utils::trim(b.status);
+    const QChar letter = status.isEmpty() || status == QLatin1String("A") ? QLatin1Char(' ') : status.at(0);
+    return Utils::padRight(b.biddername, 12) + QLatin1Char(' ') + letter + QLatin1Char(' ') +
+           Utils::padRight(b.stateCode, 2) + QLatin1Char(' ') + Utils::padRight(b.countryCode, 2) +
+           QLatin1Char(' ') + b.lastName + QLatin1Char(' ') + b.firstName;
+}
+
+void AppletAllUsersHost::openBidderStatusDialog()
+{
+    QList<Data::BidderPtr> records;
+    {
+        auto lock = app.data->lock();
+        records = app.data->vtRegBidders;
+    }
+    auto *dialog = new BidderStatusDialogThread(app.dialogHost(), std::nullopt, std::move(records), true,
+                                                QStringLiteral("Bidder Status Updates"));
+    dialog->start();
+}
