@@ -1,6 +1,7 @@
 #include "AppletDialogHost.h"
 
 #include "AuctioneerApplet.h"
+#include "Data.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
 
@@ -96,4 +97,42 @@ void AppletDialogHost::openDownloadPage()
 void AppletDialogHost::closeSellSamePriceDialog()
 {
     app.closeSellSamePriceDialog();
+}
+
+Data &AppletDialogHost::data()
+{
+    return *app.data;
+}
+
+QString AppletDialogHost::auctioneerName() const
+{
+    return app.panelLogin ? app.panelLogin->auctioneername() : QString();
+}
+
+void AppletDialogHost::popDialog(const QString &text)
+{
+    app.popDialog(text);
+}
+
+void AppletDialogHost::whenViewerLeft(std::function<void()> show)
+{
+    {
+        std::lock_guard lock(waitingMutex);
+        if (app.panelAuctionViewerShown()) {
+            waiting.append(std::move(show));
+            return;
+        }
+    }
+    show();
+}
+
+void AppletDialogHost::viewerLeft()
+{
+    QList<std::function<void()>> now;
+    {
+        std::lock_guard lock(waitingMutex);
+        now.swap(waiting);
+    }
+    for (const std::function<void()> &show : now)
+        QMetaObject::invokeMethod(&app, show, Qt::QueuedConnection);
 }

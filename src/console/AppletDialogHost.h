@@ -2,6 +2,9 @@
 
 #include "DialogHost.h"
 
+#include <QList>
+#include <mutex>
+
 class AuctioneerApplet;
 
 // The main window as the dialogs see it.
@@ -30,6 +33,15 @@ public:
     void openDownloadPage() override;
     void closeSellSamePriceDialog() override;
 
+    Data &data() override;
+    QString auctioneerName() const override;
+    void popDialog(const QString &text) override;
+    void whenViewerLeft(std::function<void()> show) override;
+    // The viewer has been left: what waited for it is shown now.
+    void viewerLeft();
+
 private:
     AuctioneerApplet &app;
+    std::mutex waitingMutex;
+    QList<std::function<void()>> waiting;
 };

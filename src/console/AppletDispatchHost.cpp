@@ -6,10 +6,12 @@
 #include "ByteArrayFrameInput.h"
 #include "CountDownThread.h"
 #include "Data.h"
+#include "MessageDialogThread.h"
 #include "MessageOkThread.h"
 #include "MsgPanel.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
+#include "PanelUsers.h"
 #include "ReadZipAs.h"
 #include "Tabs.h"
 
@@ -203,4 +205,43 @@ void AppletDispatchHost::showFinalDataMessage(const QString &text)
     MessageOkThread(app.dialogHost(), QStringLiteral("Final Data Generation"), text, true, false, false,
                     false)
         .start();
+}
+
+// ---- Participants and messages ----
+
+PanelUsers *AppletDispatchHost::users()
+{
+    return app.panelUsers;
+}
+
+bool AppletDispatchHost::writeToServer(const QString &request)
+{
+    return app.panelLogin && app.panelLogin->writeToServer(request);
+}
+
+void AppletDispatchHost::startMessageDialog(bool isFromAuctioneer, const QString &title,
+                                            const QString &fromUser, const QString &fromAucRealName,
+                                            const QString &messFromUser,
+                                            const QString &previousMessageSentByMe)
+{
+    MessageDialogThread::start(app.dialogHost(), isFromAuctioneer, title, fromUser, fromAucRealName,
+                               messFromUser, previousMessageSentByMe);
+}
+
+void AppletDispatchHost::redisplayTabs()
+{
+    if (app.panelUsers)
+        app.panelUsers->redisplay();
+}
+
+void AppletDispatchHost::removeAllBiddersFromPanels()
+{
+    if (app.panelUsers)
+        app.panelUsers->removeAllBidders();
+}
+
+void AppletDispatchHost::bidderTotalsChanged(const QString &bidder)
+{
+    if (app.panelUsers)
+        app.panelUsers->displayTotalPurchasesAndCreditLimitIfThisBidder(bidder);
 }

@@ -42,6 +42,16 @@ public:
     void showStatusTimeLeftButton(bool on) override;
     void showFinalDataMessage(const QString &text) override;
 
+    // Participants and messages.
+    PanelUsers *users() override;
+    bool writeToServer(const QString &request) override;
+    void startMessageDialog(bool isFromAuctioneer, const QString &title, const QString &fromUser,
+                            const QString &fromAucRealName, const QString &messFromUser,
+                            const QString &previousMessageSentByMe) override;
+    void redisplayTabs() override;
+    void removeAllBiddersFromPanels() override;
+    void bidderTotalsChanged(const QString &bidder) override;
+
 private:
     AuctioneerApplet &app;
 };

@@ -3,6 +3,7 @@
 #include "AppletDialogHost.h"
 #include "AppletDispatchHost.h"
 #include "AppletRingHost.h"
+#include "AppletUsersHost.h"
 #include "AucUtils.h"
 #include "AuctioneerAppletDispatch.h"
 #include "BrowserControl.h"
@@ -19,6 +20,7 @@
 #include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
+#include "PanelUsers.h"
 #include "ReadZipAs.h"
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
@@ -73,6 +75,8 @@ AuctioneerApplet::~AuctioneerApplet()
     // The ring uses its host, which goes with the members, before the window deletes its children.
     delete panelRing;
     panelRing = nullptr;
+    delete panelUsers;
+    panelUsers = nullptr;
 }
 
 QString AuctioneerApplet::init()
@@ -307,11 +311,14 @@ void AuctioneerApplet::doInit()
     panelsW = width() - ringWidth - 20;
     panelsH = height() - 55;
     // The tab pages are built by their own panels; until then each tab owns an empty page in its place.
-    for (QWidget **page : {&panelLots, &panelGroups, &panelUsers, &panelAllUsers, &panelSettings}) {
+    for (QWidget **page : {&panelLots, &panelGroups, &panelAllUsers, &panelSettings}) {
         *page = new QWidget(this);
         (*page)->setGeometry(panelsX, panelsY, panelsW, panelsH);
         (*page)->hide();
     }
+    usersHost = std::make_unique<AppletUsersHost>(*this);
+    panelUsers = new PanelUsers(this, *usersHost, panelsX, panelsY, panelsW, panelsH);
+    panelUsers->hide();
     tabsRight = new Tabs(this, 5, ringWidth + 10, 30, width() - ringWidth - 15, 20);
     tabsRight->setViewerShownQuery([this] { return panelAuctionViewerShown(); });
     tabsRight->addTab(QStringLiteral("Lots"), panelLots);
@@ -498,6 +505,7 @@ bool AuctioneerApplet::panelAuctionViewerShown() const
 void AuctioneerApplet::toNormalMode()
 {
     viewerShown.store(false);
+    appletDialogHost->viewerLeft();
     if (aucUtils && !aucUtils->titleSave.isNull())
         setWindowTitle(aucUtils->titleSave);
     int idx, count;
@@ -715,6 +723,12 @@ void AuctioneerApplet::endAuction()
     if (panelRing && panelRing->panelControl && panelRing->panelControl->cbxScrollImages)
         panelRing->panelControl->cbxScrollImages->setChecked(false);
     panelLogin->writeToServer(QStringLiteral("b"));
+}
+
+void AuctioneerApplet::uncheckDisableGuestLogin()
+{
+    if (panelUsers)
+        panelUsers->setDisableGuestLoginChecked(false);
 }
 
 void AuctioneerApplet::openDownloadPage()

@@ -19,7 +19,9 @@
 class AppletDialogHost;
 class AppletDispatchHost;
 class AppletRingHost;
+class AppletUsersHost;
 class PanelRing;
+class PanelUsers;
 class AucUtils;
 class AuctioneerAppletDispatch;
 class CountDownThread;
@@ -89,7 +91,7 @@ public:
     void disableGuestLogin(const QString &data);
     void endAuction();
     void openDownloadPage();
-    void uncheckDisableGuestLogin() {}
+    void uncheckDisableGuestLogin();
     void closeSellSamePriceDialog() {}
     // The window as the dialogs reach it; made with the window, usable from any thread.
     DialogHost &dialogHost();
@@ -169,7 +171,7 @@ public:
     Tabs *tabsRight = nullptr;
     QWidget *panelLots = nullptr;
     QWidget *panelGroups = nullptr;
-    QWidget *panelUsers = nullptr;
+    PanelUsers *panelUsers = nullptr;
     QWidget *panelAllUsers = nullptr;
     QWidget *panelSettings = nullptr;
     QLabel *lblPanel0TimeLeftText = nullptr;
@@ -215,6 +217,7 @@ private:
     std::unique_ptr<AppletDialogHost> appletDialogHost;
     std::unique_ptr<AppletDispatchHost> dispatchHost;
     std::unique_ptr<AppletRingHost> ringHost;
+    std::unique_ptr<AppletUsersHost> usersHost;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;

@@ -79,6 +79,16 @@ private:
     void setTimeLeft(const QString &text);
     void timedAuctionSettings(const QString &text);
 
+    // Participants and messages (AuctioneerAppletDispatchParticipants.cpp).
+    void participants(char16_t code, const QString &text);
+    void bidderInOut(char16_t code, const QString &text);
+    void guestLogin(bool disabled);
+    void responseFromBidder(const QString &text);
+    void addMess(const QString &text);
+    void auctioneerMessage(const QString &text);
+    // The send buttons of the Participants tab follow the current lot and its bids.
+    void usersMessageState();
+
     void ringDisplay(char16_t code);
     void ringCountdown(qint64 ms, const QString &caption);
     void ringPositionTimeLeft(int mode);

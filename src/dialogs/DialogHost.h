@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class Data;
 class QWidget;
 
 // What the console's dialogs need from the main window: the window itself, its fonts and the ring's width
@@ -46,4 +48,14 @@ public:
     virtual void openDownloadPage() = 0;
     // Closes the ring's choice-lot sale dialog when it is shown.
     virtual void closeSellSamePriceDialog() = 0;
+
+    // ---- The message dialog and the message-list editors ----
+    // The model, whose lists the dialogs read (under its lock) when they are built.
+    virtual Data &data() = 0;
+    // The console's own login name.
+    virtual QString auctioneerName() const = 0;
+    // The display operation ("L" + text: an information popup).
+    virtual void popDialog(const QString &text) = 0;
+    // Window thread only: runs show now, or, while the auction viewer is shown, once the viewer is left.
+    virtual void whenViewerLeft(std::function<void()> show) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Data.h"
 #include "DialogHost.h"
 #include "MBox.h"
 
@@ -56,6 +57,29 @@ public:
     void uncheckDisableGuestLogin() override { record("uncheckDisableGuestLogin"); }
     void openDownloadPage() override { record("openDownloadPage"); }
     void closeSellSamePriceDialog() override { record("closeSellSamePriceDialog"); }
+
+    // The message dialog and the list editors.
+    Data model{true, true, true, false};
+    QString name = QStringLiteral("auc1");
+    QStringList popups;
+    QList<std::function<void()>> waiting; // shown once the viewer is left
+    Data &data() override { return model; }
+    QString auctioneerName() const override { return name; }
+    void popDialog(const QString &text) override { popups.append(text); }
+    void whenViewerLeft(std::function<void()> show) override
+    {
+        if (viewerShown)
+            waiting.append(std::move(show));
+        else
+            show();
+    }
+    void leaveViewer()
+    {
+        viewerShown = false;
+        const QList<std::function<void()>> now = std::exchange(waiting, {});
+        for (const auto &show : now)
+            show();
+    }
 
 private:
     void record(const char *name, const QString &data = QString())
