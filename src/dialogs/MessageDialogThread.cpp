@@ -133,7 +133,7 @@ MessageDialogThread::MessageDialogThread(DialogHost &h, bool fromAuctioneer, con
         cbTo = new QComboBox(this);
         cbTo->setFont(fontCourier12);
         cbTo->setGeometry(indent + 40, y, contentWidth - 40, buttonHeight);
-        connect(cbTo, &QComboBox::activated, this, [this] { recipientChanged(); });
+        connect(cbTo, &QComboBox::currentIndexChanged, this, [this] { recipientChanged(); });
         fillUsersList();
         y = textY;
         lblLine2 = label(QStringLiteral("Message: "), y);

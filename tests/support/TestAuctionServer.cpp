@@ -1,6 +1,7 @@
 #include "TestAuctionServer.h"
 
 #include "RingScript.h"
+#include "UsersScript.h"
 
 #include "UTFFrame.h"
 
@@ -336,15 +337,28 @@ void TestAuctionServer::handleFrame(const QString &frame)
         break;
     }
     std::shared_ptr<RingScript> script;
+    std::shared_ptr<UsersScript> users;
     {
         std::lock_guard lock(mutex);
         script = ringScript;
+        users = usersScript;
     }
     if (script) {
         const QStringList answers = script->answer(frame);
         if (!answers.isEmpty())
             writeBytes(frames(answers));
     }
+    if (users) {
+        const QStringList answers = users->answer(frame);
+        if (!answers.isEmpty())
+            writeBytes(frames(answers));
+    }
+}
+
+void TestAuctionServer::setUsersScript(std::shared_ptr<UsersScript> script)
+{
+    std::lock_guard lock(mutex);
+    usersScript = std::move(script);
 }
 
 void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)

@@ -6,6 +6,7 @@
 #include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
+#include "UsersScript.h"
 #include "Utils.h"
 
 #include <QCoreApplication>
@@ -38,13 +39,12 @@ QByteArray tone(int samples, int period)
 // The registered Internet bidders of the sample auction; they bid on the lot being sold.
 const QStringList internetBidders = {QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")};
 
-QByteArray sampleState(int nbLots, RingScript &script)
+QByteArray sampleState(int nbLots, RingScript &script, UsersScript &users)
 {
     AuctionStateBuilder b;
-    for (const QString &name : internetBidders) {
-        b.bidders.append(AuctionStateBuilder::BidderDesc::make(name));
+    for (const QString &name : internetBidders)
         script.addBidder(name);
-    }
+    users.describeSampleAudience(b, internetBidders);
     b.auctionTitle = QStringLiteral("Sample Sale<br>Test auction server");
     b.catalogName = QStringLiteral("Sample Sale");
     b.currLotIdx = QStringLiteral("-1");
@@ -126,8 +126,10 @@ int main(int argc, char **argv)
         return 1;
     }
     auto script = std::make_shared<RingScript>(QStringLiteral("demo1"));
-    server.setAuctionState(sampleState(nbLots, *script));
+    auto users = std::make_shared<UsersScript>(QStringLiteral("demo1"));
+    server.setAuctionState(sampleState(nbLots, *script, *users));
     server.setRingScript(script);
+    server.setUsersScript(users);
     if (!openLot.isEmpty()) {
         script->answer(QStringLiteral("7") + openLot);
         server.setAfterStateScript({QStringLiteral("7") + openLot});
@@ -180,6 +182,11 @@ int main(int argc, char **argv)
                 script->internetBid(internetBidders.at(int(random() % internetBidders.size())));
             if (!bid.isEmpty() && server.sessionOpen())
                 server.sendFrame(bid);
+            // Now and then someone logs in or out, or a text arrives.
+            const unsigned choice = unsigned(random());
+            if (server.sessionOpen())
+                for (const QString &frame : users->simulate(choice))
+                    server.sendFrame(frame);
         }
     });
 
