@@ -72,7 +72,6 @@ MessageDialogThread::MessageDialogThread(DialogHost &h, bool fromAuctioneer, con
       myName(h.auctioneerName()), fontArial12(fontOf(QStringLiteral("Arial"), 12)),
       fontCourier12(fontOf(QStringLiteral("Courier"), 12))
 {
-    setWindowFlag(Qt::Window);
     setWindowTitle(title);
     setModal(false);
     setFont(fontArial12);
