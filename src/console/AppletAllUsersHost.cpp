@@ -1,5 +1,7 @@
 #include "AppletAllUsersHost.h"
 
+#include "PanelUsers.h"
+
 #include "AuctioneerApplet.h"
 #include "BidderData.h"
 #include "BidderStatusDialogThread.h"
@@ -56,16 +58,8 @@ QColor AppletAllUsersHost::colorMainFG() const
 
 QString AppletAllUsersHost::participantRow(const BidderData &record) const
 {
-    return participantsRow(record);
-}
-
-QString AppletAllUsersHost::participantsRow(const BidderData &b)
-{
-    const QString status = Utils::trim(b.status);
-    const QChar letter = status.isEmpty() || status == QLatin1String("A") ? QLatin1Char(' ') : status.at(0);
-    return Utils::padRight(b.biddername, 12) + QLatin1Char(' ') + letter + QLatin1Char(' ') +
-           Utils::padRight(b.stateCode, 2) + QLatin1Char(' ') + Utils::padRight(b.countryCode, 2) +
-           QLatin1Char(' ') + b.lastName + QLatin1Char(' ') + b.firstName;
+    // One row form for a bidder in both tabs: the Participants tab's.
+    return PanelUsers::buildListItem(record);
 }
 
 void AppletAllUsersHost::openBidderStatusDialog()

@@ -24,7 +24,6 @@ public:
 
     // The participants tab's row of a registered bidder: login name, status letter (blank when approved),
     // state and country codes, last and first names, in fixed columns.
-    static QString participantsRow(const BidderData &record);
 
 private:
     AuctioneerApplet &app;

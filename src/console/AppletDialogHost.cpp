@@ -128,3 +128,31 @@ void AppletDialogHost::leaveViewer()
 {
     app.toNormalMode();
 }
+
+void AppletDialogHost::popDialog(const QString &text)
+{
+    app.popDialog(text);
+}
+
+void AppletDialogHost::whenViewerLeft(std::function<void()> show)
+{
+    {
+        std::lock_guard lock(waitingMutex);
+        if (app.panelAuctionViewerShown()) {
+            waiting.append(std::move(show));
+            return;
+        }
+    }
+    show();
+}
+
+void AppletDialogHost::viewerLeft()
+{
+    QList<std::function<void()>> now;
+    {
+        std::lock_guard lock(waitingMutex);
+        now.swap(waiting);
+    }
+    for (const std::function<void()> &show : now)
+        QMetaObject::invokeMethod(&app, show, Qt::QueuedConnection);
+}

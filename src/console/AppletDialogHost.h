@@ -2,6 +2,9 @@
 
 #include "DialogHost.h"
 
+#include <QList>
+#include <mutex>
+
 class AuctioneerApplet;
 
 // The main window as the dialogs see it.
@@ -36,7 +39,13 @@ public:
     bool showIfCC() const override;
     void setShowIfCC(bool on) override;
     void leaveViewer() override;
+    void popDialog(const QString &text) override;
+    void whenViewerLeft(std::function<void()> show) override;
+    // The viewer has been left: what waited for it is shown now.
+    void viewerLeft();
 
 private:
     AuctioneerApplet &app;
+    std::mutex waitingMutex;
+    QList<std::function<void()>> waiting;
 };

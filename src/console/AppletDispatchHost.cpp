@@ -7,11 +7,13 @@
 #include "ConfirmSaleDialogThread.h"
 #include "CountDownThread.h"
 #include "Data.h"
+#include "MessageDialogThread.h"
 #include "MessageOkThread.h"
 #include "MsgPanel.h"
 #include "PanelAllUsers.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
+#include "PanelUsers.h"
 #include "ReadZipAs.h"
 #include "Tabs.h"
 
@@ -219,10 +221,45 @@ void AppletDispatchHost::startCreditLimitConfirmation(const QString &lotNo, cons
     dialog->start();
 }
 
+// ---- Participants and messages ----
+
+PanelUsers *AppletDispatchHost::users()
+{
+    return app.panelUsers;
+}
+
+bool AppletDispatchHost::writeToServer(const QString &request)
+{
+    return app.panelLogin && app.panelLogin->writeToServer(request);
+}
+
+void AppletDispatchHost::startMessageDialog(bool isFromAuctioneer, const QString &title,
+                                            const QString &fromUser, const QString &fromAucRealName,
+                                            const QString &messFromUser,
+                                            const QString &previousMessageSentByMe)
+{
+    MessageDialogThread::start(app.dialogHost(), isFromAuctioneer, title, fromUser, fromAucRealName,
+                               messFromUser, previousMessageSentByMe);
+}
+
+void AppletDispatchHost::redisplayTabs()
+{
+    if (app.panelUsers)
+        app.panelUsers->redisplay();
+}
+
+void AppletDispatchHost::removeAllBiddersFromPanels()
+{
+    if (app.panelUsers)
+        app.panelUsers->removeAllBidders();
+}
+
 void AppletDispatchHost::bidderTotalsChanged(const QString &bidder)
 {
     if (app.panelAllUsers)
         app.panelAllUsers->displayTotalPurchasesAndCreditLimitIfThisBidder(bidder);
+    if (app.panelUsers)
+        app.panelUsers->displayTotalPurchasesAndCreditLimitIfThisBidder(bidder);
 }
 
 PanelAllUsers *AppletDispatchHost::allUsers()
@@ -238,4 +275,10 @@ bool AppletDispatchHost::remAuthEnabled() const
 void AppletDispatchHost::updatePanelAllUsersDisplay(char16_t code)
 {
     app.updatePanelAllUsersDisplay(code);
+}
+
+void AppletDispatchHost::participantsBidderUpdated(int regIndex)
+{
+    if (app.panelUsers)
+        app.panelUsers->updateBidderIfLoggedIn(regIndex);
 }

@@ -45,10 +45,19 @@ public:
     void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid, const QString &bidder,
                                       double purchases, qint64 limit,
                                       const std::shared_ptr<BidderData> &record) override;
-    void bidderTotalsChanged(const QString &bidder) override;
     PanelAllUsers *allUsers() override;
     bool remAuthEnabled() const override;
     void updatePanelAllUsersDisplay(char16_t code) override;
+    void participantsBidderUpdated(int regIndex) override;
+    // Participants and messages.
+    PanelUsers *users() override;
+    bool writeToServer(const QString &request) override;
+    void startMessageDialog(bool isFromAuctioneer, const QString &title, const QString &fromUser,
+                            const QString &fromAucRealName, const QString &messFromUser,
+                            const QString &previousMessageSentByMe) override;
+    void redisplayTabs() override;
+    void removeAllBiddersFromPanels() override;
+    void bidderTotalsChanged(const QString &bidder) override;
 
 private:
     AuctioneerApplet &app;

@@ -4,6 +4,7 @@
 #include "AppletDialogHost.h"
 #include "AppletDispatchHost.h"
 #include "AppletRingHost.h"
+#include "AppletUsersHost.h"
 #include "AucUtils.h"
 #include "AuctioneerAppletDispatch.h"
 #include "BrowserControl.h"
@@ -22,6 +23,7 @@
 #include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
+#include "PanelUsers.h"
 #include "ReadZipAs.h"
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
@@ -78,6 +80,8 @@ AuctioneerApplet::~AuctioneerApplet()
     panelRing = nullptr;
     delete panelAllUsers;
     panelAllUsers = nullptr;
+    delete panelUsers;
+    panelUsers = nullptr;
 }
 
 QString AuctioneerApplet::init()
@@ -312,7 +316,7 @@ void AuctioneerApplet::doInit()
     panelsW = width() - ringWidth - 20;
     panelsH = height() - 55;
     // The tab pages are built by their own panels; until then each tab owns an empty page in its place.
-    for (QWidget **page : {&panelLots, &panelGroups, &panelUsers, &panelSettings}) {
+    for (QWidget **page : {&panelLots, &panelGroups, &panelSettings}) {
         *page = new QWidget(this);
         (*page)->setGeometry(panelsX, panelsY, panelsW, panelsH);
         (*page)->hide();
@@ -320,6 +324,9 @@ void AuctioneerApplet::doInit()
     allUsersHost = std::make_unique<AppletAllUsersHost>(*this);
     panelAllUsers = new PanelAllUsers(this, *allUsersHost, panelsX, panelsY, panelsW, panelsH);
     panelAllUsers->hide();
+    usersHost = std::make_unique<AppletUsersHost>(*this);
+    panelUsers = new PanelUsers(this, *usersHost, panelsX, panelsY, panelsW, panelsH);
+    panelUsers->hide();
     tabsRight = new Tabs(this, 5, ringWidth + 10, 30, width() - ringWidth - 15, 20);
     tabsRight->setViewerShownQuery([this] { return panelAuctionViewerShown(); });
     tabsRight->addTab(QStringLiteral("Lots"), panelLots);
@@ -544,6 +551,7 @@ void AuctioneerApplet::updatePanelAllUsersDisplay(char16_t code)
 void AuctioneerApplet::toNormalMode()
 {
     viewerShown.store(false);
+    appletDialogHost->viewerLeft();
     if (aucUtils && !aucUtils->titleSave.isNull())
         setWindowTitle(aucUtils->titleSave);
     int idx, count;
@@ -761,6 +769,12 @@ void AuctioneerApplet::endAuction()
     if (panelRing && panelRing->panelControl && panelRing->panelControl->cbxScrollImages)
         panelRing->panelControl->cbxScrollImages->setChecked(false);
     panelLogin->writeToServer(QStringLiteral("b"));
+}
+
+void AuctioneerApplet::uncheckDisableGuestLogin()
+{
+    if (panelUsers)
+        panelUsers->setDisableGuestLoginChecked(false);
 }
 
 void AuctioneerApplet::openDownloadPage()

@@ -20,7 +20,9 @@ class AppletAllUsersHost;
 class AppletDialogHost;
 class AppletDispatchHost;
 class AppletRingHost;
+class AppletUsersHost;
 class PanelRing;
+class PanelUsers;
 class AucUtils;
 class AuctioneerAppletDispatch;
 class CountDownThread;
@@ -94,7 +96,7 @@ public:
     void disableGuestLogin(const QString &data);
     void endAuction();
     void openDownloadPage();
-    void uncheckDisableGuestLogin() {}
+    void uncheckDisableGuestLogin();
     void closeSellSamePriceDialog() {}
     // The window as the dialogs reach it; made with the window, usable from any thread.
     DialogHost &dialogHost();
@@ -175,7 +177,7 @@ public:
     Tabs *tabsRight = nullptr;
     QWidget *panelLots = nullptr;
     QWidget *panelGroups = nullptr;
-    QWidget *panelUsers = nullptr;
+    PanelUsers *panelUsers = nullptr;
     PanelAllUsers *panelAllUsers = nullptr; // replaced by updatePanelAllUsersDisplay: keep no copy
     QWidget *panelSettings = nullptr;
     QLabel *lblPanel0TimeLeftText = nullptr;
@@ -222,6 +224,7 @@ private:
     std::unique_ptr<AppletAllUsersHost> allUsersHost;
     std::unique_ptr<AppletDispatchHost> dispatchHost;
     std::unique_ptr<AppletRingHost> ringHost;
+    std::unique_ptr<AppletUsersHost> usersHost;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;

@@ -211,6 +211,22 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
     case Opcodes::delOnBehalf:
         allUsersInput(code, text);
         break;
+    // Participants and messages.
+    case Opcodes::bidderIn:
+    case Opcodes::bidderOut:
+    case Opcodes::disableGuestLogin:
+    case Opcodes::enableGuestLogin:
+    case Opcodes::areYouPresent:
+    case Opcodes::responseFromBidder:
+    case Opcodes::messPlain:
+    case Opcodes::messPop:
+    case Opcodes::addMess:
+    case Opcodes::delMess:
+    case Opcodes::replaceMessages:
+    case Opcodes::setBidderPermanentMessages:
+    case Opcodes::messAuctioneerToAuctioneer:
+        participants(code, text);
+        break;
     default:
         // The other families have their own arms; until then their codes change nothing.
         break;
@@ -287,6 +303,7 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
             if (d.inRange(d.currLotIdx) && touched.contains(d.vtLots.at(d.currLotIdx)->lotNo.toUpper()))
                 ringDisplay(Opcodes::highBidUpdate);
             host.lotsTabChanged(Opcodes::highBidUpdate, lot.get(), idx);
+            usersMessageState();
             if (groupsTouched)
                 host.groupsChanged();
         }
@@ -389,6 +406,7 @@ void AuctioneerAppletDispatch::startSelling(const QString &lotNo, const QStringL
     host.showRing(true);
     host.groupsChanged();
     host.lotsTabStartSelling(idx, ring && sameText(lotNo, ring->btNextLotNo));
+    usersMessageState();
     if (ring)
         ring->btNextLotNo.clear();
     host.viewerChanged(true);

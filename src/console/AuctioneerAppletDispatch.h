@@ -92,6 +92,15 @@ private:
     void delOnBehalf(const QString &text);
     // The ring's and the Lots tab's offers after status changes of these bidders.
     void offersOfBiddersChanged(const QStringList &bidders, bool lotsTabAlways);
+    // Participants and messages (AuctioneerAppletDispatchParticipants.cpp).
+    void participants(char16_t code, const QString &text);
+    void bidderInOut(char16_t code, const QString &text);
+    void guestLogin(bool disabled);
+    void responseFromBidder(const QString &text);
+    void addMess(const QString &text);
+    void auctioneerMessage(const QString &text);
+    // The send buttons of the Participants tab follow the current lot and its bids.
+    void usersMessageState();
 
     void ringDisplay(char16_t code);
     void ringCountdown(qint64 ms, const QString &caption);

@@ -11,6 +11,7 @@ class FrameInput;
 class Lot;
 class PanelAllUsers;
 class PanelRing;
+class PanelUsers;
 
 // What the message dispatcher needs from the main window. The panels that come later (Lots,
 // Groups, Participants, All Users, the viewer, the settings pages, the status panel's details)
@@ -106,4 +107,20 @@ public:
     virtual void lotsTabOffersChanged(const QStringList &bidders) { (void)bidders; }
     // The ignore flag of the remote authentication changed: the relay and the settings pages follow it.
     virtual void remAuthIgnoreChanged(bool ignore) { (void)ignore; }
+    // ---- Participants and messages ----
+    virtual PanelUsers *users() { return nullptr; } // null until the panels are built
+    // The session's framed write of an answer the dispatcher gives by itself; false when nothing was written.
+    virtual bool writeToServer(const QString &request)
+    {
+        (void)request;
+        return false;
+    }
+    // The message dialog answering a message that needs a response (empty fromUser: compose).
+    virtual void startMessageDialog(bool isFromAuctioneer, const QString &title, const QString &fromUser,
+                                    const QString &fromAucRealName, const QString &messFromUser,
+                                    const QString &previousMessageSentByMe)
+    {
+        (void)isFromAuctioneer, (void)title, (void)fromUser, (void)fromAucRealName, (void)messFromUser,
+            (void)previousMessageSentByMe;
+    }
 };

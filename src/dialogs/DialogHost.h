@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Data;
@@ -48,14 +49,22 @@ public:
     // Closes the ring's choice-lot sale dialog when it is shown.
     virtual void closeSellSamePriceDialog() = 0;
 
-    // The bidder status dialog and the credit-limit sale confirmation.
+    // The model, whose lists the dialogs read (under its lock) when they are built.
     virtual Data &data() = 0;
     // This console's login, carried by the requests that the server checks.
     virtual QString auctioneerName() const = 0;
     virtual QString auctioneerPassword() const = 0;
+    // The display operation ("L" + text: an information popup).
+    virtual void popDialog(const QString &text) = 0;
+
+    // ---- The bidder status dialog and the credit-limit sale confirmation ----
     // The status dialog's "List only if Credit Card" choice, kept by the window for later dialogs.
     virtual bool showIfCC() const = 0;
     virtual void setShowIfCC(bool on) = 0;
     // Leaves the auction viewer for a question that must be answered now.
     virtual void leaveViewer() = 0;
+
+    // ---- The message dialog and the message-list editors ----
+    // Window thread only: runs show now, or, while the auction viewer is shown, once the viewer is left.
+    virtual void whenViewerLeft(std::function<void()> show) = 0;
 };

@@ -1536,3 +1536,17 @@ void PanelRing::updatePanelControl(char16_t code, char16_t subCode, const Lot &l
         pc->lblAsking->show();
     }
 }
+
+void PanelRing::btSendStandardMessSetLabel(const QString &text)
+{
+    btSendStandardMess->setText(text);
+    if (text.isEmpty())
+        return;
+    const int room = btSendStandardMess->width() - 20;
+    for (const QFont &f : {font4, font5})
+        if (QFontMetrics(f).horizontalAdvance(text) <= room) {
+            btSendStandardMess->setFont(f);
+            return;
+        }
+    btSendStandardMess->setFont(font6);
+}

@@ -59,6 +59,8 @@ public:
     // Seam for the lot pictures: the image manager asks for and drops pictures here once it
     // exists; until then nothing is loaded.
     void requestLotImages(const Lot &lot);
+    // The standard-message button's caption, in the largest of Arial 12, 10 and 9 that leaves it room.
+    void btSendStandardMessSetLabel(const QString &text);
 
     // ---- Next sellable lot ----
     // nullptr when none; without arguments from the current lot (none when no lot is current).

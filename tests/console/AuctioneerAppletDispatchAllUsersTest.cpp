@@ -4,6 +4,7 @@
 #include "ListSS.h"
 #include "Opcodes.h"
 #include "PanelAllUsers.h"
+#include "PanelUsers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,7 +32,7 @@ public:
     bool showBidOnBehalf() const override { return true; }
     QString participantRow(const BidderData &record) const override
     {
-        return AppletAllUsersHost::participantsRow(record);
+        return PanelUsers::buildListItem(record);
     }
     void openBidderStatusDialog() override {}
 

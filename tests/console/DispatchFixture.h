@@ -74,6 +74,19 @@ public:
     void closeSaleDialog() override { calls.append("close sale dialog"); }
     void removeAllBiddersFromPanels() override { calls.append("bidders removed"); }
 
+    // Participants and messages.
+    PanelUsers *usersPanel = nullptr;
+    PanelUsers *users() override { return usersPanel; }
+    bool writeToServer(const QString &request) override { return FakeRingHost::writeToServer(request); }
+    void startMessageDialog(bool fromAuctioneer, const QString &title, const QString &fromUser,
+                            const QString &realName, const QString &received,
+                            const QString &previous) override
+    {
+        calls.append(QStringLiteral("dialog %1 [%2] [%3] [%4] [%5] [%6]")
+                         .arg(fromAuctioneer)
+                         .arg(title, fromUser, realName, received, previous));
+    }
+
     bool has(const QString &call) const { return calls.contains(call); }
     int countPrefix(const QString &prefix) const
     {

@@ -58,17 +58,34 @@ public:
     void openDownloadPage() override { record("openDownloadPage"); }
     void closeSellSamePriceDialog() override { record("closeSellSamePriceDialog"); }
 
+    // The model, the login and the display operation.
     Data model{true, true, true, false};
-    bool cc = false;
+    QString name = QStringLiteral("auc1");
+    QStringList popups;
     Data &data() override { return model; }
-    QString auctioneerName() const override { return QStringLiteral("auc1"); }
+    QString auctioneerName() const override { return name; }
     QString auctioneerPassword() const override { return QStringLiteral("secret1"); }
+    void popDialog(const QString &text) override { popups.append(text); }
+    // The status dialog and the sale confirmation.
+    bool cc = false;
     bool showIfCC() const override { return cc; }
     void setShowIfCC(bool on) override { cc = on; }
+    // The message dialog and the list editors: what waits for the viewer to be left.
+    QList<std::function<void()>> waiting;
+    void whenViewerLeft(std::function<void()> show) override
+    {
+        if (viewerShown)
+            waiting.append(std::move(show));
+        else
+            show();
+    }
     void leaveViewer() override
     {
         viewerShown = false;
         record("leaveViewer");
+        const QList<std::function<void()>> now = std::exchange(waiting, {});
+        for (const auto &show : now)
+            show();
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "AppletAllUsersHost.h"
 #include "BidderData.h"
 #include "Data.h"
+#include "PanelUsers.h"
 
 #include <QStringList>
 
@@ -37,7 +38,7 @@ public:
     bool isNumericBidder() const override { return numeric; }
     QString participantRow(const BidderData &record) const override
     {
-        return AppletAllUsersHost::participantsRow(record);
+        return PanelUsers::buildListItem(record);
     }
     void openBidderStatusDialog() override { ++statusDialogs; }
 };

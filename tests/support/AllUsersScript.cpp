@@ -90,6 +90,25 @@ bool AllUsersScript::auctioneerOk(const QString &name, const QString &password) 
     return sameText(name, auctioneer) && password == auctioneerPassword;
 }
 
+bool AllUsersScript::handles(char16_t code)
+{
+    switch (code) {
+    case u'y':
+    case u'g':
+    case 0x9D:
+    case u'$':
+    case 0xD3:
+    case 0xC9:
+    case 0xCA:
+    case u'9':
+    case u'Z':
+    case u'f':
+        return true;
+    default:
+        return false;
+    }
+}
+
 QStringList AllUsersScript::answer(const QString &request)
 {
     if (request.isEmpty())

@@ -39,6 +39,8 @@ public:
     QString registerBidder(const AuctionStateBuilder::BidderDesc &bidder);
     // The messages the server sends back for one request of the console (none when it is not one of these).
     QStringList answer(const QString &request);
+    // The requests this script answers.
+    static bool handles(char16_t code);
 
     std::optional<AuctionStateBuilder::BidderDesc> bidder(const QString &name) const;
 

@@ -289,6 +289,12 @@ QString RingScript::highBidder(const QString &lotNo) const
     return lots.value(lotNo.toUpper()).highBidder;
 }
 
+void RingScript::setLoggedIn(const QStringList &names)
+{
+    std::lock_guard lock(mutex);
+    loggedIn = names;
+}
+
 QStringList RingScript::loggedInBidders() const
 {
     std::lock_guard lock(mutex);

@@ -63,6 +63,8 @@ public:
     QString status(const QString &lotNo) const;
     QString highBidder(const QString &lotNo) const;
     QStringList loggedInBidders() const;
+    // The Internet bidders who are logged in now (the ones who may bid).
+    void setLoggedIn(const QStringList &names);
 
     // For the registered users' side of the server (AllUsersScript).
     void setCreditLimit(const QString &bidder, const QString &creditLimit);

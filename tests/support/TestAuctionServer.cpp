@@ -2,6 +2,7 @@
 
 #include "AllUsersScript.h"
 #include "RingScript.h"
+#include "UsersScript.h"
 
 #include "UTFFrame.h"
 #include "Utils.h"
@@ -367,19 +368,32 @@ void TestAuctionServer::handleFrame(const QString &frame)
     default:
         break;
     }
-    if (script)
-        script->answerAndSend(frame,
-                              [this](const QStringList &answers) { return writeBytes(frames(answers)); });
-    std::shared_ptr<AllUsersScript> users;
+    std::shared_ptr<AllUsersScript> allUsers;
+    std::shared_ptr<UsersScript> users;
     {
         std::lock_guard lock(mutex);
-        users = allUsersScript;
+        allUsers = allUsersScript;
+        users = usersScript;
     }
-    if (users) {
-        const QStringList answers = users->answer(frame);
+    // Each request has one owner: the registered users' script, the participants' script, else the ring's.
+    const char16_t code = frame.at(0).unicode();
+    const auto send = [this](const QStringList &answers) {
         if (!answers.isEmpty())
             writeBytes(frames(answers));
-    }
+    };
+    if (allUsers && AllUsersScript::handles(code))
+        send(allUsers->answer(frame));
+    else if (users && UsersScript::handles(code))
+        send(users->answer(frame));
+    else if (script)
+        script->answerAndSend(frame,
+                              [this](const QStringList &answers) { return writeBytes(frames(answers)); });
+}
+
+void TestAuctionServer::setUsersScript(std::shared_ptr<UsersScript> script)
+{
+    std::lock_guard lock(mutex);
+    usersScript = std::move(script);
 }
 
 void TestAuctionServer::setAllUsersScript(std::shared_ptr<AllUsersScript> script)

@@ -16,6 +16,7 @@
 // the console sent. Listens on 127.0.0.1 only; runs on its own thread; stop() ends everything it started.
 class AllUsersScript;
 class RingScript;
+class UsersScript;
 
 class TestAuctionServer
 {
@@ -57,6 +58,8 @@ public:
     void setRingScript(std::shared_ptr<RingScript> script);
     // The registered bidders' requests are answered by this script.
     void setAllUsersScript(std::shared_ptr<AllUsersScript> script);
+    // The Participants tab's requests are answered by this script.
+    void setUsersScript(std::shared_ptr<UsersScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -122,6 +125,7 @@ private:
     QStringList record;
     std::shared_ptr<RingScript> ringScript;
     std::shared_ptr<AllUsersScript> allUsersScript;
+    std::shared_ptr<UsersScript> usersScript;
     bool open = false;
     bool pauseReading = false;
 };

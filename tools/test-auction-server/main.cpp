@@ -8,6 +8,7 @@
 #include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
+#include "UsersScript.h"
 #include "Utils.h"
 
 #include <QCoreApplication>
@@ -46,28 +47,19 @@ const QStringList internetBidders = {QStringLiteral("alice"), QStringLiteral("bo
 const QString demoName = QStringLiteral("demo1");
 const QString demoPassword = QStringLiteral("demo1pw");
 
-// Registered bidders who wait for the auctioneer's approval (the All Users tab and its bulk status dialog).
-const QStringList pendingBidders = {QStringLiteral("dave"), QStringLiteral("erin"), QStringLiteral("frank")};
-
-// The registered bidders, unlimited unless a credit limit is given.
-void sampleBidders(AllUsersScript &users, const QString &creditLimit)
-{
-    int paddle = 101;
-    for (const QString &name : internetBidders + pendingBidders) {
-        auto b = AuctionStateBuilder::BidderDesc::make(name, pendingBidders.contains(name) ? "P" : "A");
-        b.creditLimit = creditLimit.isEmpty() ? QStringLiteral("2147483647") : creditLimit;
-        b.paddleNumber = decimal(paddle++);
-        b.cardType = name == QLatin1String("erin") ? QString() : QStringLiteral("VISA");
-        users.addBidder(b);
-    }
-}
-
-AuctionStateBuilder sampleState(int nbLots, const QString &openLot, const AllUsersScript &users)
+// The audience (the Internet bidders and a few more people, some logged in) and the canned messages; every
+// registered bidder unlimited unless a credit limit is given.
+AuctionStateBuilder sampleState(int nbLots, const QString &openLot, AllUsersScript &allUsers,
+                                UsersScript &users, const QString &creditLimit)
 {
     AuctionStateBuilder b;
-    users.fill(b);
-    b.loggedIn = internetBidders;
-    b.nbBidders = decimal(internetBidders.size());
+    users.describeSampleAudience(b, internetBidders);
+    for (AuctionStateBuilder::BidderDesc &bidder : b.bidders) {
+        if (!creditLimit.isEmpty())
+            bidder.creditLimit = creditLimit;
+        bidder.cardType = bidder.biddername == QLatin1String("erin") ? QString() : QStringLiteral("VISA");
+        allUsers.addBidder(bidder);
+    }
     b.nbRealAuctioneers = QStringLiteral("1");
     b.auctioneersList = demoName + QStringLiteral(",Demo Auctioneer|");
     b.auctionTitle = QStringLiteral("Sample Sale<br>Test auction server");
@@ -169,9 +161,9 @@ int main(int argc, char **argv)
             return printUsage(false);
         }
     }
-    auto users = std::make_shared<AllUsersScript>(demoName, demoPassword);
-    sampleBidders(*users, creditLimit);
-    const AuctionStateBuilder state = sampleState(nbLots, openLot, *users);
+    auto allUsers = std::make_shared<AllUsersScript>(demoName, demoPassword);
+    auto users = std::make_shared<UsersScript>(demoName);
+    const AuctionStateBuilder state = sampleState(nbLots, openLot, *allUsers, *users, creditLimit);
     if (!openLot.isEmpty() && state.currLotIdx == QLatin1String("-1")) {
         QTextStream(stderr) << "test-auction-server: the sample auction has no lot " << openLot << "\n";
         return 1;
@@ -205,10 +197,11 @@ int main(int argc, char **argv)
     auto script = std::make_shared<RingScript>(demoName);
     script->loadState(state);
     script->setAuctioneerPassword(demoPassword);
-    users->setRing(script);
+    allUsers->setRing(script);
     server.setAccount(demoName, demoPassword);
     server.setRingScript(script);
-    server.setAllUsersScript(users);
+    server.setAllUsersScript(allUsers);
+    server.setUsersScript(users);
     const QString base = web->baseUrl();
     web->putFile(QStringLiteral("auctioneer/index.htm"),
                  indexPage(basePort, !creditLimit.isEmpty()).toUtf8());
@@ -263,6 +256,13 @@ int main(int argc, char **argv)
             if (server.sessionOpen())
                 script->internetBidAndSend(quint32(random()),
                                            [&](const QStringList &bid) { return server.sendFrames(bid); });
+            // Now and then someone logs in or out, or a text arrives.
+            const unsigned choice = unsigned(random());
+            if (server.sessionOpen()) {
+                for (const QString &frame : users->simulate(choice))
+                    server.sendFrame(frame);
+                script->setLoggedIn(users->loggedIn());
+            }
         }
     });
 
