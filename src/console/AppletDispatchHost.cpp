@@ -202,3 +202,9 @@ void AppletDispatchHost::showFinalDataMessage(const QString &text)
 {
     MessageOkThread(&app, QStringLiteral("Final Data Generation"), text, true, false, false, false).start();
 }
+
+void AppletDispatchHost::setRelayTimeLeft(qint64 ms)
+{
+    if (app.bridgeAuc)
+        app.bridgeAuc->setTimeLeft(ms);
+}

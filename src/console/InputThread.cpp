@@ -264,6 +264,8 @@ void InputThread::firstStateActions()
 {
     login->writeToServer(QStringLiteral(";") + login->auctioneername() + QStringLiteral("|"));
     login->auctionStateReceived.store(true);
+    if (login->settings.bridgeConfigured)
+        controller->createRemoteAuthentication();
     login->gotOneConnection.store(true);
     const auto &s = login->settings;
     {

@@ -597,6 +597,8 @@ void PanelLogin::disconnectFromServer(bool sendTerminate, bool loud)
 {
     connected.store(false);
     isDisconnecting.store(true);
+    if (settings.bridgeConfigured)
+        controller->disconnectRelayBidders();
     {
         QMutexLocker lock(&mutexWrite);
         const auto c = connection();

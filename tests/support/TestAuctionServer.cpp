@@ -1,5 +1,6 @@
 #include "TestAuctionServer.h"
 
+#include "RelayServerScript.h"
 #include "RingScript.h"
 
 #include "UTFFrame.h"
@@ -316,6 +317,17 @@ void TestAuctionServer::handleFrame(const QString &frame)
     changed.notify_all();
     if (frame.isEmpty())
         return;
+    if (frame.at(0).unicode() == 0x9E) {
+        std::shared_ptr<RelayServerScript> relay;
+        {
+            std::lock_guard lock(mutex);
+            relay = relayScript;
+        }
+        if (relay)
+            if (const QStringList answers = relay->answer(frame); !answers.isEmpty())
+                writeBytes(frames(answers));
+        return;
+    }
     switch (frame.at(0).unicode()) {
     case 's':
         stateRequestsSeen.fetch_add(1);
@@ -351,6 +363,12 @@ void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)
 {
     std::lock_guard lock(mutex);
     ringScript = std::move(script);
+}
+
+void TestAuctionServer::setRelayScript(std::shared_ptr<RelayServerScript> script)
+{
+    std::lock_guard lock(mutex);
+    relayScript = std::move(script);
 }
 
 void TestAuctionServer::sendState(bool zipped)

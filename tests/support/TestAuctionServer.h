@@ -15,6 +15,7 @@
 // the login reply, the Auction State (plain or zipped), echo, scripted messages and a record of every frame
 // the console sent. Listens on 127.0.0.1 only; runs on its own thread; stop() ends everything it started.
 class RingScript;
+class RelayServerScript;
 
 class TestAuctionServer
 {
@@ -50,6 +51,8 @@ public:
     void setIgnoreStateRequests(int n) { ignoreStateRequests = n; }
     // The ring's requests are answered by this script (none: they are only recorded).
     void setRingScript(std::shared_ptr<RingScript> script);
+    // The envelopes of relay bidders (0x9E) are answered by this script (none: they are only recorded).
+    void setRelayScript(std::shared_ptr<RelayServerScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -110,6 +113,7 @@ private:
     QStringList afterState;
     QStringList record;
     std::shared_ptr<RingScript> ringScript;
+    std::shared_ptr<RelayServerScript> relayScript;
     bool open = false;
     bool pauseReading = false;
 };
