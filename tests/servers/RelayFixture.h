@@ -16,13 +16,22 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // The console as the relay sees it, for tests: a model, a session that records every frame written to the
 // server and may answer it at once (as a RelayServerScript would, through processDataFromServer).
 class FakeRelayHost : public RelayHost
 {
 public:
-    Data data{true, true, true, false};
+    explicit FakeRelayHost(bool useOffers = true) : data(true, true, useOffers, false) {}
+
+    Data data;
     std::atomic<bool> ready{true};
     std::atomic<bool> writesFail{false};
     // Called with every frame written, on the writer's thread, after it was recorded.
