@@ -456,7 +456,6 @@ void BridgeAuc::replyUTF(DataSGOS &os, const QString &text)
 
 void BridgeAuc::disconnectAllBidders()
 {
-    logMess(QStringLiteral("Sending terminate to all users..."));
     QList<std::shared_ptr<LoggedBidder>> bidders;
     QList<std::shared_ptr<PendingLogin>> pendings;
     {
@@ -470,6 +469,9 @@ void BridgeAuc::disconnectAllBidders()
             p->state = PendingLogin::State::Failed;
     }
     loginAnswered.notify_all();
+    if (bidders.isEmpty() && pendings.isEmpty())
+        return; // a disconnect is often called more than once: said only when there is someone to end
+    logMess(QStringLiteral("Sending terminate to all users..."));
     // Nothing waits here: each writer sends the stop message, then shuts its socket down, which ends the
     // session's reader; the sessions end on their own threads.
     const QString stop = QChar(Opcodes::Stop) + maintenanceText;
