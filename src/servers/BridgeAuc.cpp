@@ -6,6 +6,7 @@
 #include "Data.h"
 #include "Data2OS.h"
 #include "DateTime.h"
+#include "FlushPool.h"
 #include "LoggedBidder.h"
 #include "Opcodes.h"
 #include "RelayHost.h"
@@ -43,7 +44,8 @@ QString envelope(const QString &name, const QString &payload)
 
 BridgeAuc::BridgeAuc(RelayHost &host, Config config)
     : host(host), cfg(std::move(config)),
-      cdThread(std::make_unique<CountDownThread>(false, nullptr, nullptr, nullptr, false))
+      cdThread(std::make_unique<CountDownThread>(false, nullptr, nullptr, nullptr, false)),
+      flushPool(std::make_unique<FlushPool>(3))
 {}
 
 BridgeAuc::~BridgeAuc()
@@ -337,7 +339,6 @@ void BridgeAuc::loginAnswer(const QString &name, const QString &answer)
             // Written and entered here, on the input thread, so that what the server sends the bidder
             // right after the answer finds the bidder and follows the answer.
             p->os->writeUTF(answer);
-            p->os->flush();
             if (acceptedAnswer(answer)) {
                 addLoggedBidder(*p);
                 p->state = PendingLogin::State::Accepted;
@@ -349,6 +350,7 @@ void BridgeAuc::loginAnswer(const QString &name, const QString &answer)
         }
     }
     if (p) {
+        p->os->flush();
         loginAnswered.notify_all();
         return;
     }
@@ -429,11 +431,16 @@ void BridgeAuc::sendToThisBidder(const QString &name, const QString &text)
     QByteArray frame;
     if (!UTFFrame::appendFrame(frame, text))
         return;
-    std::lock_guard lock(relayMutex);
-    if (const auto b = htBiddersByName.value(name.toUpper())) {
-        b->os->writeFrame(frame);
-        b->os->flush();
+    std::shared_ptr<Data2OS> os;
+    {
+        std::lock_guard lock(relayMutex);
+        if (const auto b = htBiddersByName.value(name.toUpper())) {
+            os = b->os;
+            os->writeFrame(frame);
+        }
     }
+    if (os)
+        os->flush();
 }
 
 void BridgeAuc::sendToAllBidders(const QString &text)
@@ -441,11 +448,17 @@ void BridgeAuc::sendToAllBidders(const QString &text)
     QByteArray frame; // encoded once, shared by every queue
     if (!UTFFrame::appendFrame(frame, text))
         return;
-    std::lock_guard lock(relayMutex);
-    for (const auto &b : std::as_const(vtBidders)) {
-        b->os->writeFrame(frame);
-        b->os->flush();
+    // Queued under the lock, in table order; handed to the sockets after it, in the same order.
+    QList<std::shared_ptr<Data2OS>> outputs;
+    {
+        std::lock_guard lock(relayMutex);
+        outputs.reserve(vtBidders.size());
+        for (const auto &b : std::as_const(vtBidders)) {
+            if (b->os->writeFrame(frame))
+                outputs.append(b->os);
+        }
     }
+    flushPool->flushAll(outputs);
 }
 
 void BridgeAuc::replyUTF(DataSGOS &os, const QString &text)

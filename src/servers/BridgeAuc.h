@@ -18,6 +18,7 @@ class CountDownThread;
 class Data;
 class Data2OS;
 class DataSGOS;
+class FlushPool;
 class LoggedBidder;
 class RelayHost;
 class RemAuth;
@@ -148,6 +149,7 @@ private:
     RelayHost &host;
     Config cfg;
     std::unique_ptr<CountDownThread> cdThread;
+    std::unique_ptr<FlushPool> flushPool;
     std::unique_ptr<ConnectionManager> cmRA;
     std::shared_ptr<RemAuth> ra;
     std::atomic<bool> raCreated{false};

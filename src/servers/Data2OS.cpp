@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <exception>
+#include <limits>
 
 Data2OS::Data2OS(std::shared_ptr<RelaySocket> socket, std::weak_ptr<const Loggable> log,
                  qsizetype maxQueuedBytes)
@@ -125,7 +126,7 @@ bool Data2OS::enqueue(const QByteArray &bytes, bool block, bool flushNow)
         }
     }
     if (!overflow.isEmpty()) {
-        fail(QStringLiteral("Data2OS.write, client dropped, ") + overflow);
+        fail(QStringLiteral("Data2OS.write, dropped, client "), overflow);
         return false;
     }
     if (flushNow)
@@ -133,29 +134,100 @@ bool Data2OS::enqueue(const QByteArray &bytes, bool block, bool flushNow)
     return true;
 }
 
-void Data2OS::fail(const QString &text)
+void Data2OS::fail(const QString &prefix, const QString &error)
 {
     {
         std::lock_guard lock(mutex);
         if (failed.exchange(true))
             return;
-        exception = text;
         queue.clear();
         bytesWaiting = 0;
         blockBytes = 0;
+    }
+    const auto l = logTo.lock();
+    const QString text =
+        prefix + (l ? l->clientName() : QStringLiteral("unknown")) + QStringLiteral(": ") + error;
+    {
+        std::lock_guard lock(mutex);
+        exception = text;
     }
     log(text);
     socket->shutdown(); // the session's reader wakes and ends the session
     wake.notify_all();
 }
 
+QByteArray Data2OS::joined(const QList<Item> &items)
+{
+    if (items.size() == 1)
+        return items.first().bytes;
+    QByteArray out;
+    qsizetype n = 0;
+    for (const Item &i : items)
+        n += i.bytes.size();
+    out.reserve(n);
+    for (const Item &i : items)
+        out += i.bytes;
+    return out;
+}
+
+void Data2OS::settle(QList<Item> &items, qsizetype written)
+{
+    // Under the lock.
+    if (failed.load())
+        return;
+    QList<Item> rest;
+    for (Item &i : items) {
+        const qsizetype size = i.bytes.size();
+        const qsizetype taken = qMin(written, size);
+        written -= taken;
+        (i.block ? blockBytes : bytesWaiting) -= taken;
+        if (taken < size) {
+            rest.append(Item{taken > 0 ? i.bytes.mid(taken) : i.bytes, i.block});
+        }
+    }
+    if (!rest.isEmpty()) {
+        rest += queue;
+        queue.swap(rest);
+    }
+}
+
 void Data2OS::flush()
 {
+    QList<Item> items;
     {
         std::lock_guard lock(mutex);
         isFlush = true;
+        if (writing || isClose || failed.load() || queue.isEmpty()) {
+            // The writer takes it (also what comes while bytes are being handed over).
+        } else {
+            writing = true;
+            isFlush = false;
+            items.swap(queue);
+        }
     }
-    wake.notify_one();
+    if (items.isEmpty()) {
+        wake.notify_one();
+        return;
+    }
+    const QByteArray out = joined(items);
+    QString error;
+    const qsizetype written = socket->writeNow(out.constData(), out.size(), error);
+    bool needWriter;
+    {
+        std::lock_guard lock(mutex);
+        writing = false;
+        settle(items, qMax<qsizetype>(written, 0));
+        if (!queue.isEmpty())
+            isFlush = true;
+        needWriter = isFlush || isClose;
+    }
+    if (written < 0) {
+        fail(QStringLiteral("Data2OS.flush, error in write, client "), error);
+        return;
+    }
+    // Only when something is left: waking the writer for nothing would cost the thread switch saved.
+    if (needWriter)
+        wake.notify_one();
 }
 
 void Data2OS::endAfterPending()
@@ -183,40 +255,32 @@ void Data2OS::close()
 
 void Data2OS::run()
 {
-    QByteArray out;
     for (;;) {
         QList<Item> items;
         bool closing = false;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return isFlush || isClose || failed.load(); });
+            wake.wait(lock, [this] { return ((isFlush || isClose) && !writing) || failed.load(); });
             if (failed.load())
                 return;
             items.swap(queue);
             isFlush = false;
             closing = isClose;
+            writing = !items.isEmpty();
         }
         if (!items.isEmpty()) {
             // One send for everything that waited: a burst of small frames costs one system call.
-            qsizetype written = 0, writtenBlock = 0;
-            if (items.size() == 1) {
-                out = items.first().bytes;
-            } else {
-                out.clear();
-                for (const Item &i : std::as_const(items))
-                    out += i.bytes;
-            }
-            for (const Item &i : std::as_const(items))
-                (i.block ? writtenBlock : written) += i.bytes.size();
             QString error;
-            if (!socket->writeAll(out, error)) {
-                fail(QStringLiteral("Data2OS.run, error in write, client: ") + error);
-                return;
+            const bool ok = socket->writeAll(joined(items), error);
+            {
+                std::lock_guard lock(mutex);
+                writing = false;
+                if (ok)
+                    settle(items, std::numeric_limits<qsizetype>::max());
             }
-            std::lock_guard lock(mutex);
-            if (!failed.load()) {
-                bytesWaiting -= written;
-                blockBytes -= writtenBlock;
+            if (!ok) {
+                fail(QStringLiteral("Data2OS.run, error in write, client "), error);
+                return;
             }
         }
         if (closing) {

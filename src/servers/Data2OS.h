@@ -14,10 +14,12 @@
 class Loggable;
 class RelaySocket;
 
-// The queued output side of a client session: callers only queue frames (never waiting for the network),
-// a writer thread of its own writes them in order. The queue is bounded: a client that stops reading is
-// dropped (its socket is shut down, which ends the session's reader) once more than maxQueuedBytes wait.
-// A block written with writeBlock (a whole Auction State) is outside that bound, one block at a time.
+// The queued output side of a client session: callers queue frames and never wait for the network; a
+// writer thread of its own writes them in order. A flush while nothing is being written hands the socket
+// what it takes at once, without waiting (so that a message for every client costs no thread switch per
+// client); what it does not take is left to the writer. The queue is bounded: a client that stops reading
+// is dropped (its socket is shut down, which ends the session's reader) once more than maxQueuedBytes
+// wait. A block written with writeBlock (a whole Auction State) is outside that bound, one at a time.
 class Data2OS : public DataSGOS
 {
 public:
@@ -55,7 +57,10 @@ private:
         bool block = false;
     };
     bool enqueue(const QByteArray &bytes, bool block, bool flushNow);
-    void fail(const QString &text);
+    void fail(const QString &prefix, const QString &error);
+    // Takes what was written off the accounts; puts back what was not, at the head of the queue.
+    void settle(QList<Item> &items, qsizetype written);
+    static QByteArray joined(const QList<Item> &items);
     void run();
     void log(const QString &text) const;
 
@@ -72,6 +77,7 @@ private:
     qsizetype blockBytes = 0;   // of the block being written
     bool isFlush = false;
     bool isClose = false;
+    bool writing = false; // the writer or a flush is handing bytes to the socket
     bool osIsClosed = false;
     QString exception;
 

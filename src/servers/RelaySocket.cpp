@@ -160,6 +160,29 @@ bool RelaySocket::writeAll(const QByteArray &bytes, QString &error)
     return true;
 }
 
+qsizetype RelaySocket::writeNow(const char *data, qsizetype n, QString &error)
+{
+    qsizetype done = 0;
+    while (done < n) {
+        if (shut.load()) {
+            error = QStringLiteral("Socket closed");
+            return -1;
+        }
+        const ssize_t w = ::send(fd, data + done, size_t(n - done), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w > 0) {
+            done += w;
+            continue;
+        }
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        error = w < 0 ? errnoText(errno) : QStringLiteral("write failed");
+        return -1;
+    }
+    return done;
+}
+
 void RelaySocket::shutdown()
 {
     if (shut.exchange(true))

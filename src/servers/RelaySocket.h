@@ -32,6 +32,8 @@ public:
     ReadResult readOneFrame(QString &text, QString &error);
     // Writes all bytes; false with error on failure, after the write time-out or once shut down.
     bool writeAll(const QByteArray &bytes, QString &error);
+    // Writes what the socket takes without waiting: the bytes written, or -1 with error on failure.
+    qsizetype writeNow(const char *data, qsizetype n, QString &error);
     // Ends both directions; safe from any thread.
     void shutdown();
     bool isShutDown() const { return shut.load(); }

@@ -87,7 +87,7 @@ struct RelayEndToEnd : ::testing::Test, LoginReadyApplet
     static std::optional<QString> next(BidderClient &c, int ms = 10000)
     {
         std::optional<QString> got;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 got = c.read(20);
                 return got.has_value();

@@ -158,7 +158,7 @@ TEST(RemAuth, DebugLogHidesThePasswordsTheCardAndTheAnswer)
     EXPECT_TRUE(out.contains("&password=****&"));
     EXPECT_TRUE(out.contains("Authorization: Basic ****"));
     EXPECT_TRUE(out.contains("alice@example.com")) << "the other lines are logged";
-    for (const QByteArray secret :
+    for (const QByteArray &secret :
          {QByteArray("MyPassw0rd"), QByteArray("s3cret"), Base64::encode("site:s3cret").toLatin1(),
           QByteArray("sitepw"), QByteArray("4111111111111111"), QByteArray("Rex42")})
         EXPECT_FALSE(out.contains(secret)) << secret.toStdString();
