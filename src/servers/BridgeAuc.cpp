@@ -166,10 +166,7 @@ void BridgeAuc::wakeLogins()
 QString BridgeAuc::validateBidderLogin(const QString &name, const QString &password,
                                        const BidderData *record) const
 {
-    if (name.isEmpty() || password.isEmpty())
-        return QStringLiteral("j");
-    // The name goes into every envelope before a "|": it is held to the rules of a bidder's name.
-    if (!Utils::validInternetBidder(name).isEmpty() && !Utils::validNumericInternetBidder(name).isEmpty())
+    if (name.isEmpty() || password.isEmpty() || !validBidderName(name))
         return QStringLiteral("j");
     const RemAuth *r = remAuth();
     if (r && r->isActive()) {
@@ -208,6 +205,11 @@ QString BridgeAuc::validateBidderLogin(const QString &name, const QString &passw
                 return p + QStringLiteral(" The bidder record holds the character '|'.");
     }
     return QStringLiteral("A") + name;
+}
+
+bool BridgeAuc::validBidderName(const QString &name)
+{
+    return Utils::validInternetBidder(name).isEmpty() || Utils::validNumericInternetBidder(name).isEmpty();
 }
 
 bool BridgeAuc::waitingStopped(const std::shared_ptr<ServerConnection> &session) const

@@ -77,6 +77,8 @@ public:
 
     // ---- called by the sessions ----
     bool readyToWork() const;
+    // A bidder's login name: the name goes into every envelope before a "|".
+    static bool validBidderName(const QString &name);
     QString validateBidderLogin(const QString &name, const QString &password, const BidderData *record) const;
     // The login of a session; false ends the session. loginFields: the login message without its code.
     bool bidderLogin(const std::shared_ptr<ServerConnection> &session, const std::shared_ptr<Data2OS> &os,

@@ -320,7 +320,8 @@ bool ServerConnection::login(const QString &m)
     }
     std::optional<BidderData> record;
     const RemAuth *ra = bridgeAuc.remAuth();
-    if (ra && ra->isActive() && !name.isEmpty() && !pw.isEmpty()) {
+    // The site is asked only about a login that could pass: a name that is refused anyway is not sent.
+    if (ra && ra->isActive() && BridgeAuc::validBidderName(name) && !pw.isEmpty()) {
         BidderData r;
         r.biddername = name;
         r.password = pw;

@@ -241,6 +241,10 @@ TEST_F(RelayRemAuth, SiteAnswersThatRefuseTheLogin)
         EXPECT_EQ(login("alice").value_or("<none>"), k.reply) << k.answer.toStdString();
     }
     EXPECT_EQ(host.count(isLoginRequest), 0);
+    // A name refused anyway is not sent to the site.
+    const qsizetype asked = site.requests().size();
+    EXPECT_EQ(login("al ice").value_or("<none>"), "j");
+    EXPECT_EQ(site.requests().size(), asked);
 }
 
 TEST_F(RelayRemAuth, SiteThatDoesNotAnswerTwiceRefusesWithTheConnectionError)

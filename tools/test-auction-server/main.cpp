@@ -2,6 +2,7 @@
 // side (auction list, auctioneer page, auction information, sounds). It writes a configuration file for the
 // console and prints "READY" once both sides listen; it runs until it is interrupted.
 #include "AuctionStateBuilder.h"
+#include "RelayServerScript.h"
 #include "RingScript.h"
 #include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
@@ -128,12 +129,22 @@ int main(int argc, char **argv)
     auto script = std::make_shared<RingScript>(QStringLiteral("demo1"));
     server.setAuctionState(sampleState(nbLots, *script));
     server.setRingScript(script);
+    // Bidders of a console that relays them (BASERVER) log in and are answered as the server would.
+    server.setRelayScript(std::make_shared<RelayServerScript>());
     if (!openLot.isEmpty()) {
         script->answer(QStringLiteral("7") + openLot);
         server.setAfterStateScript({QStringLiteral("7") + openLot});
     }
     const QString base = web->baseUrl();
     web->putFile(QStringLiteral("auctioneer/index.htm"), indexPage(basePort).toUtf8());
+    // The bidder page, which a relaying console rewrites for its bidders.
+    web->putFile(
+        QStringLiteral("bidder/index.htm"),
+        QByteArrayLiteral("<html><head><script>\n// [START SERVER VAR]\n"
+                          "   var serverIP = \"127.0.0.1\"; // [SERVERIP here]\n"
+                          "   var serverBasePort = 0; // [SERVERBASEPORT here]\n"
+                          "   var serverBaseURL = \"\"; // [SERVERBASEURL here]\n"
+                          "// [END ALLVAR]\n</script></head><body>Sample auction: bidders</body></html>\n"));
     web->putFile(QStringLiteral("AuctionList.txt"),
                  (QStringLiteral("sample[#]SAMPLE1[#]Sample Sale (test auction server)[#]today[#]") + base +
                   QStringLiteral("[#]DEMO\n"))
