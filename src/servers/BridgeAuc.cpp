@@ -223,9 +223,8 @@ bool BridgeAuc::bidderLogin(const std::shared_ptr<ServerConnection> &session,
 {
     QString r = validateBidderLogin(name, password, record);
     const QString upper = name.toUpper();
-    const bool passed = acceptedAnswer(r);
     QString request;
-    if (passed) {
+    if (acceptedAnswer(r)) {
         request = QString(remoteBidderFlag) + remoteBidderLogin + name + DL + remoteBidderLogin + loginFields;
         if (record) {
             const BidderData &b = *record;
@@ -251,22 +250,21 @@ bool BridgeAuc::bidderLogin(const std::shared_ptr<ServerConnection> &session,
     }
     auto pending = std::make_shared<PendingLogin>();
     if (acceptedAnswer(r)) {
+        // The number of relay bidders is not limited (the relay's maxusr is never changed). A login still
+        // waiting for its answer holds its name as a logged-in bidder does.
         std::lock_guard lock(relayMutex);
-        {
-            // The number of relay bidders is not limited (the relay's maxusr is never changed).
-            bool duplicate = htBiddersByName.contains(upper) || htBiddersByStream.contains(os.get()) ||
-                             htPendingLogins.contains(upper);
-            for (const auto &p : std::as_const(htPendingLogins))
-                duplicate = duplicate || p->os == os;
-            if (duplicate) {
-                r = QChar(Opcodes::NameDuplicate);
-            } else {
-                pending->name = name;
-                pending->os = os;
-                pending->session = session;
-                pending->connData = Utils::padRight(peer, 21).left(21) + QStringLiteral("   ");
-                htPendingLogins.insert(upper, pending);
-            }
+        bool duplicate = htBiddersByName.contains(upper) || htBiddersByStream.contains(os.get()) ||
+                         htPendingLogins.contains(upper);
+        for (const auto &p : std::as_const(htPendingLogins))
+            duplicate = duplicate || p->os == os;
+        if (duplicate) {
+            r = QChar(Opcodes::NameDuplicate);
+        } else {
+            pending->name = name;
+            pending->os = os;
+            pending->session = session;
+            pending->connData = Utils::padRight(peer, 21) + QStringLiteral("   ");
+            htPendingLogins.insert(upper, pending);
         }
     }
     if (!acceptedAnswer(r)) {
