@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(RelayStartup, MissingServerAddressEndsTheProgram)
+// Named with the start-up runs of the program, which the ThreadSanitizer pass leaves out (it cannot follow a
+// test into the process it starts).
+TEST(StartupEndToEnd, RelayWithoutTheServerAddressEndsTheProgram)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
