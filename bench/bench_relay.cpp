@@ -43,7 +43,7 @@ namespace {
 
 constexpr int NB_BIDDERS = 500;
 constexpr int BROADCASTS_PER_SECOND = 10;
-constexpr int READERS = 4; // client-side reader threads
+constexpr int READERS = 8; // client-side reader threads
 constexpr int FLOOD_PER_SECOND = 200;
 constexpr int FLOOD_BYTES = 4096;
 
