@@ -282,3 +282,9 @@ void AppletDispatchHost::participantsBidderUpdated(int regIndex)
     if (app.panelUsers)
         app.panelUsers->updateBidderIfLoggedIn(regIndex);
 }
+
+void AppletDispatchHost::setRelayTimeLeft(qint64 ms)
+{
+    if (app.bridgeAuc)
+        app.bridgeAuc->setTimeLeft(ms);
+}

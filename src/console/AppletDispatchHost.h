@@ -41,6 +41,7 @@ public:
     void setStatusNAO(const QString &caption, bool buttonShown, bool labelShown) override;
     void showStatusTimeLeftButton(bool on) override;
     void showFinalDataMessage(const QString &text) override;
+    void setRelayTimeLeft(qint64 ms) override;
 
     void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid, const QString &bidder,
                                       double purchases, qint64 limit,

@@ -536,14 +536,18 @@ void AucUtils::resumeInitialisation()
     }
     statusLine(QStringLiteral("Configuring to be Server for Rostrum clients at"));
     statusLine(aucServerIPStr + QStringLiteral(":") + QString::number(aucServerPort));
-    // This console has no rostrum server or relay yet: say so rather than pretend they run.
+    // This console has no rostrum server yet: say so rather than pretend it runs.
     if (!aucServerIPStr.isEmpty())
         statusLine(
             QStringLiteral("The rostrum server is not available in this console version: not started."));
-    if (!bridgeAucServerIPStr.isEmpty())
-        statusLine(
-            QStringLiteral("The relay for bidder clients is not available in this console version: not "
-                           "started."));
+    if (!bridgeAucServerIPStr.isEmpty()) {
+        const QString relayError = controller->startBridgeAuc(
+            controller->bridgeAucConfig(), [this](const QString &line) { statusLine(line); });
+        if (!relayError.isEmpty()) {
+            messageErr(relayError);
+            endProgram(1);
+        }
+    }
     statusPanel->hide();
     statusPanel->deleteLater();
     statusPanel = nullptr;

@@ -3,6 +3,7 @@
 #include "AppletAllUsersHost.h"
 #include "AppletDialogHost.h"
 #include "AppletDispatchHost.h"
+#include "AppletRelayHost.h"
 #include "AppletRingHost.h"
 #include "AppletUsersHost.h"
 #include "AucUtils.h"
@@ -73,6 +74,10 @@ AuctioneerApplet::~AuctioneerApplet()
 {
     if (panelLogin)
         panelLogin->shutdownSession();
+    // The relay goes before its host; later disconnects (the login panel's own end) no longer call it.
+    if (panelLogin)
+        panelLogin->settings.bridgeConfigured = false;
+    bridgeAuc.reset();
     if (auctionInfoThread.joinable())
         auctionInfoThread.join();
     // The ring uses its host, which goes with the members, before the window deletes its children.
@@ -899,4 +904,49 @@ void AuctioneerApplet::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// ---- the relay for bidder clients ----
+
+BridgeAuc::Config AuctioneerApplet::bridgeAucConfig() const
+{
+    BridgeAuc::Config c;
+    if (aucUtils) {
+        c.address = aucUtils->bridgeAucServerIPStr;
+        c.port = aucUtils->bridgeAucServerPort;
+    }
+    c.eventNo = eventNo;
+    c.remoteKVTIP = serverIPParam;
+    c.remoteKVTPort = serverBasePortParam;
+    c.serverBaseURL = serverBaseURL;
+    c.useCreditLimit = useCreditLimit;
+    return c;
+}
+
+QString AuctioneerApplet::startBridgeAuc(const BridgeAuc::Config &config, const BridgeAuc::StatusFn &status)
+{
+    relayHost = std::make_unique<AppletRelayHost>(*this);
+    auto relay = std::make_unique<BridgeAuc>(*relayHost, config);
+    const QString error = relay->start(status);
+    if (error.isEmpty())
+        bridgeAuc = std::move(relay);
+    return error;
+}
+
+void AuctioneerApplet::processDataFromServer(const QString &message)
+{
+    if (bridgeAuc)
+        bridgeAuc->processDataFromServer(message);
+}
+
+void AuctioneerApplet::disconnectRelayBidders()
+{
+    if (bridgeAuc)
+        bridgeAuc->disconnectAllBidders();
+}
+
+void AuctioneerApplet::createRemoteAuthentication()
+{
+    if (bridgeAuc)
+        bridgeAuc->instantiateRemAuth();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AuctionListData.h"
+#include "BridgeAuc.h"
 #include "SessionController.h"
 
 #include <QColor>
@@ -19,6 +20,7 @@
 class AppletAllUsersHost;
 class AppletDialogHost;
 class AppletDispatchHost;
+class AppletRelayHost;
 class AppletRingHost;
 class AppletUsersHost;
 class PanelRing;
@@ -110,6 +112,16 @@ public:
     void waitForRingAction(int ms) override;
     QString readAuctionState(FrameInput &input, const QString &header) override;
     void processInput(QChar code, const QString &data, const MessageBatch *batch) override;
+
+    // The relay for bidder clients (BASERVER). The start-up starts it: "" or the error that ends the
+    // program. Its configuration comes from the start-up environment and the page parameters.
+    BridgeAuc::Config bridgeAucConfig() const;
+    QString startBridgeAuc(const BridgeAuc::Config &config, const BridgeAuc::StatusFn &status = {});
+    void processDataFromServer(const QString &message) override;
+    void disconnectRelayBidders() override;
+    void createRemoteAuthentication() override;
+    std::unique_ptr<AppletRelayHost> relayHost;
+    std::unique_ptr<BridgeAuc> bridgeAuc; // absent unless started
 
     // Page parameters (through the start-up environment's lookup).
     std::optional<QString> getParameter(const QString &name) const;

@@ -37,9 +37,11 @@ public:
     virtual void waitForRingAction(int ms) { (void)ms; }
     // Input thread: a relay bidder's traffic (0x9E) goes to the relay when one is configured.
     virtual void processDataFromServer(const QString &message) { (void)message; }
-    // Any thread, no session lock held: the session is ending, the relay's bidders go first.
+    // Any thread, no lock held, before the session's write lock is taken: a disconnect ends the relay's
+    // bidders (without waiting for them).
     virtual void disconnectRelayBidders() {}
-    // Input thread, after the first Auction State of a session with a bridge configured.
+    // Input thread, no lock held, after each Auction State: the relay's remote authentication is created
+    // once and loaded from the state.
     virtual void createRemoteAuthentication() {}
     // Input thread, model lock held, after each dispatched message: the current-lot line for rostrum
     // displays when the rostrum server runs.

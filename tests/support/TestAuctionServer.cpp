@@ -1,6 +1,7 @@
 #include "TestAuctionServer.h"
 
 #include "AllUsersScript.h"
+#include "RelayServerScript.h"
 #include "RingScript.h"
 #include "UsersScript.h"
 
@@ -341,6 +342,17 @@ void TestAuctionServer::handleFrame(const QString &frame)
     changed.notify_all();
     if (frame.isEmpty())
         return;
+    if (frame.at(0).unicode() == 0x9E) {
+        std::shared_ptr<RelayServerScript> relay;
+        {
+            std::lock_guard lock(mutex);
+            relay = relayScript;
+        }
+        if (relay)
+            if (const QStringList answers = relay->answer(frame); !answers.isEmpty())
+                writeBytes(frames(answers));
+        return;
+    }
     std::shared_ptr<RingScript> script;
     {
         std::lock_guard lock(mutex);
@@ -406,6 +418,12 @@ void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)
 {
     std::lock_guard lock(mutex);
     ringScript = std::move(script);
+}
+
+void TestAuctionServer::setRelayScript(std::shared_ptr<RelayServerScript> script)
+{
+    std::lock_guard lock(mutex);
+    relayScript = std::move(script);
 }
 
 void TestAuctionServer::sendState(bool zipped)

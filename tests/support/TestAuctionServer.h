@@ -17,6 +17,7 @@
 class AllUsersScript;
 class RingScript;
 class UsersScript;
+class RelayServerScript;
 
 class TestAuctionServer
 {
@@ -60,6 +61,8 @@ public:
     void setAllUsersScript(std::shared_ptr<AllUsersScript> script);
     // The Participants tab's requests are answered by this script.
     void setUsersScript(std::shared_ptr<UsersScript> script);
+    // The envelopes of relay bidders (0x9E) are answered by this script (none: they are only recorded).
+    void setRelayScript(std::shared_ptr<RelayServerScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -126,6 +129,7 @@ private:
     std::shared_ptr<RingScript> ringScript;
     std::shared_ptr<AllUsersScript> allUsersScript;
     std::shared_ptr<UsersScript> usersScript;
+    std::shared_ptr<RelayServerScript> relayScript;
     bool open = false;
     bool pauseReading = false;
 };

@@ -4,6 +4,7 @@
 // interrupted.
 #include "AllUsersScript.h"
 #include "AuctionStateBuilder.h"
+#include "RelayServerScript.h"
 #include "RingScript.h"
 #include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
@@ -202,9 +203,19 @@ int main(int argc, char **argv)
     server.setRingScript(script);
     server.setAllUsersScript(allUsers);
     server.setUsersScript(users);
+    // Bidders of a console that relays them (BASERVER) log in and are answered as the server would.
+    server.setRelayScript(std::make_shared<RelayServerScript>());
     const QString base = web->baseUrl();
     web->putFile(QStringLiteral("auctioneer/index.htm"),
                  indexPage(basePort, !creditLimit.isEmpty()).toUtf8());
+    // The bidder page, which a relaying console rewrites for its bidders.
+    web->putFile(
+        QStringLiteral("bidder/index.htm"),
+        QByteArrayLiteral("<html><head><script>\n// [START SERVER VAR]\n"
+                          "   var serverIP = \"127.0.0.1\"; // [SERVERIP here]\n"
+                          "   var serverBasePort = 0; // [SERVERBASEPORT here]\n"
+                          "   var serverBaseURL = \"\"; // [SERVERBASEURL here]\n"
+                          "// [END ALLVAR]\n</script></head><body>Sample auction: bidders</body></html>\n"));
     web->putFile(QStringLiteral("AuctionList.txt"),
                  (QStringLiteral("sample[#]SAMPLE1[#]Sample Sale (test auction server)[#]today[#]") + base +
                   QStringLiteral("[#]DEMO\n"))
