@@ -86,6 +86,12 @@ void AppletDispatchHost::popDocument(const QString &page)
         app.aucUtils->popDocument(page);
 }
 
+void AppletDispatchHost::popDocumentWithPassword(const QString &page)
+{
+    if (app.aucUtils)
+        app.aucUtils->popDocumentWithPassword(page);
+}
+
 std::unique_ptr<FrameInput> AppletDispatchHost::readZippedAuctionState(FrameInput &input,
                                                                        const QString &header, QString *error)
 {

@@ -24,6 +24,7 @@ public:
     bool isDemo() const override;
     bool zipAuctionState() const override;
     void popDocument(const QString &page) override;
+    void popDocumentWithPassword(const QString &page) override;
     std::unique_ptr<FrameInput> readZippedAuctionState(FrameInput &input, const QString &header,
                                                        QString *error) override;
     void postIntro(const QString &first, const QString &second) override;

@@ -577,9 +577,9 @@ void AuctioneerAppletDispatch::lotData(const QString &text)
     for (int k = 0; k < 17; ++k)
         v.append(f.next().value_or(QString()));
     const QString DL = Data::DL;
-    // The password stays out of the page address: the address reaches the browser's command line.
-    const QString query = host.auctioneerName() + DL + QString() + DL + v[0] + DL + v[1] + DL + v[2] + DL +
-                          v[4] + DL + v[15] + DL +
+    // The server's page needs the password: the address goes to the browser through a local page only.
+    const QString query = host.auctioneerName() + DL + host.auctioneerPassword() + DL + v[0] + DL + v[1] +
+                          DL + v[2] + DL + v[4] + DL + v[15] + DL +
                           QString(v[14]).replace(QStringLiteral("<br>"), QStringLiteral("\r\n")) + DL +
                           v[16] + DL + QString::number(host.serverBasePort()) + DL;
     QStringList pieces;
@@ -587,7 +587,7 @@ void AuctioneerAppletDispatch::lotData(const QString &text)
         const QByteArray enc = query.mid(at, 170).toUtf8().toPercentEncoding("*", "~");
         pieces.append(QString::fromLatin1(enc));
     }
-    host.popDocument(QStringLiteral("auctioneer/editlots.htm?") + pieces.join(QLatin1Char('&')));
+    host.popDocumentWithPassword(QStringLiteral("auctioneer/editlots.htm?") + pieces.join(QLatin1Char('&')));
 }
 
 void AuctioneerAppletDispatch::addLot(const QString &text)

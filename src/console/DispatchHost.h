@@ -32,6 +32,8 @@ public:
     virtual bool isDemo() const { return false; }
     virtual bool zipAuctionState() const { return false; }
     virtual void popDocument(const QString &page) { (void)page; }
+    // A page whose address carries the auctioneer's password (never on a command line or in the log).
+    virtual void popDocumentWithPassword(const QString &page) { (void)page; }
 
     // The zipped Auction State: the stream of the archive's entry, or null with *error set
     // (an empty error and no stream is a failure too). Input thread.

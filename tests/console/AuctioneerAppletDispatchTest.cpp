@@ -277,18 +277,18 @@ TEST_F(DispatchTest, ReserveQuantityStopBidsAndNotOnline)
     EXPECT_FALSE(host.has("close sale dialog"));
 }
 
-TEST_F(DispatchTest, LotDataOpensTheEditPageInPiecesWithoutThePassword)
+TEST_F(DispatchTest, LotDataOpensTheEditPageInPiecesWithThePasswordThroughTheLocalPage)
 {
     QStringList f;
     for (int k = 1; k <= 17; ++k)
         f << QStringLiteral("f%1").arg(k);
     f[14] = "a<br>b";
     in(Opcodes::lotData, f.join("|") + "|");
-    ASSERT_EQ(host.countPrefix("doc "), 1);
-    const QString page = host.calls.last();
-    EXPECT_EQ(page,
-              "doc auctioneer/editlots.htm?auc1%7C%7Cf1%7Cf2%7Cf3%7Cf5%7Cf16%7Ca%0D%0Ab%7Cf17%7C9000%7C");
-    EXPECT_FALSE(page.contains("secret"));
+    // The page needs the password, so it never goes the way of an ordinary page.
+    EXPECT_EQ(host.countPrefix("doc "), 0);
+    ASSERT_EQ(host.countPrefix("secret doc "), 1);
+    EXPECT_EQ(host.calls.last(), "secret doc auctioneer/editlots.htm?"
+                                 "auc1%7Csecret%7Cf1%7Cf2%7Cf3%7Cf5%7Cf16%7Ca%0D%0Ab%7Cf17%7C9000%7C");
 
     // A query longer than 170 characters is cut into pieces joined by "&"; blanks are %20.
     clear();

@@ -36,6 +36,7 @@ public:
     bool isDemo() const override { return demo; }
     bool zipAuctionState() const override { return zipped; }
     void popDocument(const QString &page) override { calls.append("doc " + page); }
+    void popDocumentWithPassword(const QString &page) override { calls.append("secret doc " + page); }
 
     void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid, const QString &bidder,
                                       double purchases, qint64 limit,
