@@ -43,6 +43,14 @@ public:
     void showStatusTimeLeftButton(bool on) override;
     void showFinalDataMessage(const QString &text) override;
 
+    // The Lots tab and the pictures.
+    void lotsTabChanged(char16_t code, const Lot *lot, int index) override;
+    void lotsTabStartSelling(int index, bool announcedByNext) override;
+    void lotsTabHighBids(const QList<int> &touchedIndexes) override;
+    void redisplayTabs() override;
+    void setCurrency(const QString &currency) override;
+    std::function<void(const QString &path)> imageFlusher() override;
+
 private:
     AuctioneerApplet &app;
 };

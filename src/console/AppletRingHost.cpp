@@ -2,7 +2,9 @@
 
 #include "AuctioneerApplet.h"
 #include "Data.h"
+#include "ImgMgr.h"
 #include "PanelLogin.h"
+#include "PanelLots.h"
 #include "SoundsKVT.h"
 
 #include <QDateTime>
@@ -74,4 +76,20 @@ void AppletRingHost::playSound(const QString &name)
 {
     if (app.soundsKVT)
         app.soundsKVT->playSound(name);
+}
+
+ImgMgr *AppletRingHost::imgMgr()
+{
+    return app.imgmgr.get();
+}
+
+QObject *AppletRingHost::imageReceiver()
+{
+    return &app;
+}
+
+QString AppletRingHost::lotsTabSelectedLotNo()
+{
+    const Data::LotPtr lot = app.panelLots ? app.panelLots->getSelectedLot() : nullptr;
+    return lot ? lot->lotNo : QString();
 }

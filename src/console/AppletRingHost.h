@@ -23,6 +23,9 @@ public:
     QColor colorMainBG() const override;
     QColor colorMainFG() const override;
     void playSound(const QString &name) override;
+    ImgMgr *imgMgr() override;
+    QObject *imageReceiver() override;
+    QString lotsTabSelectedLotNo() override;
 
 private:
     AuctioneerApplet &app;

@@ -229,6 +229,7 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
     const QStringList single{QStringLiteral("w") + text};
     const QStringList &lines = batch ? *batch : single;
     QSet<QString> touched;
+    QList<int> touchedIndexes; // the Lots tab's rows, each once
     Data::LotPtr last;
     bool groupsTouched = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -249,6 +250,8 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
         }
         const Data::LotPtr lot = d.vtLots.at(idx);
         last = lot;
+        if (!touched.contains(lot->lotNo.toUpper()))
+            touchedIndexes.append(idx);
         touched.insert(lot->lotNo.toUpper());
         lot->highBid = *highBid;
         lot->highBidder = *highBidder;
@@ -272,7 +275,7 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
         if (isLast) {
             if (d.inRange(d.currLotIdx) && touched.contains(d.vtLots.at(d.currLotIdx)->lotNo.toUpper()))
                 ringDisplay(Opcodes::highBidUpdate);
-            host.lotsTabChanged(Opcodes::highBidUpdate, lot.get(), idx);
+            host.lotsTabHighBids(touchedIndexes);
             if (groupsTouched)
                 host.groupsChanged();
         }
@@ -593,7 +596,7 @@ void AuctioneerAppletDispatch::lotData(const QString &text)
 void AuctioneerAppletDispatch::addLot(const QString &text)
 {
     Data &d = host.data();
-    const int idx = d.addlot(text);
+    const int idx = d.addlot(text, host.imageFlusher());
     if (!d.inRange(idx)) {
         host.log(QStringLiteral("Opcodes.addLot: the lot record was refused"));
         return;
@@ -604,7 +607,7 @@ void AuctioneerAppletDispatch::addLot(const QString &text)
 void AuctioneerAppletDispatch::editLot(const QString &text)
 {
     Data &d = host.data();
-    const int idx = d.editlot(text);
+    const int idx = d.editlot(text, host.imageFlusher());
     if (!d.inRange(idx)) {
         pop(QStringLiteral("LAn error occured while trying to update data for the lot."));
         return;
@@ -730,8 +733,7 @@ void AuctioneerAppletDispatch::showThisImage(const QString &text)
         images->select(n);
         images->makeVisible(n);
     }
-    // The chosen picture is loaded by the image manager once it exists.
-    ring->panelControl->update();
+    ring->showChosenImage();
     host.viewerChanged(false);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class BidderData;
@@ -83,6 +85,10 @@ public:
     }
     // Selling started: the Lots tab moves past the lot that Next announced, or redisplays it.
     virtual void lotsTabStartSelling(int index, bool announcedByNext) { (void)index, (void)announcedByNext; }
+    // A batch of high bids touched these lots (indexes, in order, each once).
+    virtual void lotsTabHighBids(const QList<int> &touchedIndexes) { (void)touchedIndexes; }
+    // Drops one cached picture so that it is loaded again (empty: no image manager).
+    virtual std::function<void(const QString &path)> imageFlusher() { return {}; }
     virtual void bidderTotalsChanged(const QString &bidder) { (void)bidder; }
     virtual void groupsChanged() {}
     virtual void viewerChanged(bool initDisplay) { (void)initDisplay; }
