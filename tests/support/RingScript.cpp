@@ -67,6 +67,7 @@ QStringList RingScript::answer(const QString &request)
         it->highBidder = f.value(2);
         it->asking = f.value(3);
         it->increment = f.value(4);
+        it->bids.append(it->highBidder + QStringLiteral(",") + it->highBid);
         return {highBidLine(lotNo, *it, outbid)};
     }
     case '8':
@@ -127,6 +128,7 @@ QString RingScript::internetBid(const QString &bidder)
     it->highBid = number(asking);
     it->highBidder = bidder;
     it->asking = number(asking + amount(it->increment));
+    it->bids.append(bidder + QStringLiteral(",") + it->highBid);
     return highBidLine(current, *it, outbid);
 }
 
@@ -140,4 +142,34 @@ QString RingScript::status(const QString &lotNo) const
 {
     std::lock_guard lock(mutex);
     return lots.value(lotNo.toUpper()).status;
+}
+
+bool RingScript::lotState(const QString &lotNo, LotState &state) const
+{
+    std::lock_guard lock(mutex);
+    const auto it = lots.constFind(lotNo.toUpper());
+    if (it == lots.cend())
+        return false;
+    state = *it;
+    return true;
+}
+
+bool RingScript::setLotState(const QString &lotNo, const LotState &state)
+{
+    std::lock_guard lock(mutex);
+    const auto it = lots.find(lotNo.toUpper());
+    if (it == lots.end())
+        return false;
+    *it = state;
+    return true;
+}
+
+QPair<QString, QString> RingScript::refundPurchase(const QString &bidder, double paid)
+{
+    std::lock_guard lock(mutex);
+    const auto b = bidders.find(bidder.toUpper());
+    if (b == bidders.end())
+        return {QStringLiteral("-1"), QStringLiteral("-1")};
+    b->totalPurchases -= paid;
+    return {number(b->totalPurchases), b->creditLimit};
 }

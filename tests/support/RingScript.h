@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,7 @@ public:
     QString currentLot() const;
     QString status(const QString &lotNo) const;
 
-private:
+    // What the server keeps of one lot, for the server's other scripts (the Lots tab's answers).
     struct LotState
     {
         QString highBid = QStringLiteral("0.0");
@@ -38,7 +39,16 @@ private:
         QString asking;
         QString increment;
         QString status;
+        QStringList bids; // "bidder,amount", newest last
     };
+    // false when the server does not know the lot.
+    bool lotState(const QString &lotNo, LotState &state) const;
+    bool setLotState(const QString &lotNo, const LotState &state);
+    // Takes a sale back from the buyer's total purchases: the new total and the credit limit ("-1" each
+    // for a bidder the server does not know).
+    QPair<QString, QString> refundPurchase(const QString &bidder, double amount);
+
+private:
     struct BidderState
     {
         double totalPurchases = 0;

@@ -1,5 +1,6 @@
 #include "TestAuctionServer.h"
 
+#include "LotsScript.h"
 #include "RingScript.h"
 
 #include "UTFFrame.h"
@@ -336,15 +337,23 @@ void TestAuctionServer::handleFrame(const QString &frame)
         break;
     }
     std::shared_ptr<RingScript> script;
+    std::shared_ptr<LotsScript> lots;
     {
         std::lock_guard lock(mutex);
         script = ringScript;
+        lots = lotsScript;
     }
-    if (script) {
-        const QStringList answers = script->answer(frame);
-        if (!answers.isEmpty())
-            writeBytes(frames(answers));
-    }
+    QStringList answers = script ? script->answer(frame) : QStringList();
+    if (answers.isEmpty() && lots)
+        answers = lots->answer(frame);
+    if (!answers.isEmpty())
+        writeBytes(frames(answers));
+}
+
+void TestAuctionServer::setLotsScript(std::shared_ptr<LotsScript> script)
+{
+    std::lock_guard lock(mutex);
+    lotsScript = std::move(script);
 }
 
 void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)

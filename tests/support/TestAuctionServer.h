@@ -14,6 +14,7 @@
 // The server's end of the console's session, for tests and the sample server program: the port hand-off,
 // the login reply, the Auction State (plain or zipped), echo, scripted messages and a record of every frame
 // the console sent. Listens on 127.0.0.1 only; runs on its own thread; stop() ends everything it started.
+class LotsScript;
 class RingScript;
 
 class TestAuctionServer
@@ -50,6 +51,8 @@ public:
     void setIgnoreStateRequests(int n) { ignoreStateRequests = n; }
     // The ring's requests are answered by this script (none: they are only recorded).
     void setRingScript(std::shared_ptr<RingScript> script);
+    // The Lots tab's other requests are answered by this script.
+    void setLotsScript(std::shared_ptr<LotsScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -110,6 +113,7 @@ private:
     QStringList afterState;
     QStringList record;
     std::shared_ptr<RingScript> ringScript;
+    std::shared_ptr<LotsScript> lotsScript;
     bool open = false;
     bool pauseReading = false;
 };

@@ -1,7 +1,9 @@
 // The test auction server as a program: a sample auction of a few hundred lots on 127.0.0.1, with its web
-// side (auction list, auctioneer page, auction information, sounds). It writes a configuration file for the
-// console and prints "READY" once both sides listen; it runs until it is interrupted.
+// side (auction list, auctioneer page, auction information, sounds, lot pictures). It writes a configuration
+// file for the console and prints "READY" once both sides listen; it runs until it is interrupted.
 #include "AuctionStateBuilder.h"
+#include "LotsScript.h"
+#include "PictureFixture.h"
 #include "RingScript.h"
 #include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -38,7 +41,60 @@ QByteArray tone(int samples, int period)
 // The registered Internet bidders of the sample auction; they bid on the lot being sold.
 const QStringList internetBidders = {QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")};
 
-QByteArray sampleState(int nbLots, RingScript &script)
+// The lot pictures: most lots have their own, one lot in seven a set of three, one in ten a picture larger
+// than the Lots tab's box, lot 13 a GIF; lot 17 has none and the picture of lot 19 is missing. Past the
+// first 500 lots the pictures repeat.
+constexpr int distinctPictures = 500;
+
+QString smallImageOf(int lot)
+{
+    const int k = (lot - 1) % distinctPictures + 1;
+    if (k == 17)
+        return QString();
+    if (k == 19)
+        return QStringLiteral("missing19.jpg");
+    if (k == 13)
+        return QStringLiteral("13.gif");
+    if (k % 7 == 0)
+        return QStringLiteral("lot") + decimal(k) + QStringLiteral("-1-3.jpg");
+    return decimal(k) + QStringLiteral(".jpg");
+}
+
+// Writes the pictures into the web side's folder, and a local copy of every fifth one into the console's
+// small-picture folder (the rest come from the web).
+void writeLotPictures(int nbLots, TestHttpServer &web, const QString &localSmallDir)
+{
+    QDir().mkpath(localSmallDir);
+    for (int k = 1; k <= std::min(nbLots, distinctPictures); ++k) {
+        const QString name = smallImageOf(k);
+        if (name.isEmpty() || name.startsWith(QLatin1String("missing")))
+            continue;
+        const QColor colour = QColor::fromHsv((k * 47) % 360, 140, 200);
+        const int w = k % 10 == 0 ? 720 : 150 + (k % 5) * 20;
+        const int h = k % 10 == 0 ? 540 : 110 + (k % 3) * 25;
+        QStringList names{name};
+        if (Utils::isMultiImagesFirstImage(name))
+            names = Utils::getMultiImagesImageList(name);
+        for (int i = 0; i < names.size(); ++i) {
+            const QByteArray bytes = name.endsWith(QLatin1String(".gif"))
+                                         ? PictureFixture::gif(w, h, colour)
+                                         : PictureFixture::jpeg(w, h, colour.darker(100 + 30 * i));
+            web.putFile(QStringLiteral("lots/") + names.at(i), bytes);
+            if (k % 5 == 0) {
+                QFile local(localSmallDir + names.at(i));
+                if (local.open(QIODevice::WriteOnly))
+                    local.write(bytes);
+            }
+        }
+        if (k <= 30) // large pictures for the first lots
+            web.putFile(QStringLiteral("lots/") + decimal(k) + QStringLiteral("L.jpg"),
+                        PictureFixture::jpeg(800, 600, colour));
+    }
+    web.putFile(QStringLiteral("logos/noimage.gif"), PictureFixture::gif(120, 90, QColor(200, 200, 200)));
+    web.putFile(QStringLiteral("lots/NAO.jpg"), PictureFixture::jpeg(300, 120, QColor(180, 40, 40)));
+}
+
+QByteArray sampleState(int nbLots, RingScript &script, LotsScript &lotsScript)
 {
     AuctionStateBuilder b;
     for (const QString &name : internetBidders) {
@@ -55,8 +111,12 @@ QByteArray sampleState(int nbLots, RingScript &script)
         lot.estimation = decimal(100 + (i % 20) * 50) + QStringLiteral("-") + decimal(200 + (i % 20) * 80);
         lot.asking = decimal(50 + (i % 20) * 25) + QStringLiteral(".0");
         lot.askingInc = QStringLiteral("5.0");
+        lot.smallimage = smallImageOf(i);
+        lot.largeimage = decimal((i - 1) % distinctPictures + 1) + QStringLiteral("L.jpg");
+        lot.html = QStringLiteral("lot") + decimal(i) + QStringLiteral(".htm");
         b.lots.append(lot);
         script.addLot(lot.lotNo, lot.asking, lot.askingInc);
+        lotsScript.addLot(lot);
     }
     return b.plain();
 }
@@ -126,8 +186,10 @@ int main(int argc, char **argv)
         return 1;
     }
     auto script = std::make_shared<RingScript>(QStringLiteral("demo1"));
-    server.setAuctionState(sampleState(nbLots, *script));
+    auto lotsScript = std::make_shared<LotsScript>(script, QStringLiteral("demo1"));
+    server.setAuctionState(sampleState(nbLots, *script, *lotsScript));
     server.setRingScript(script);
+    server.setLotsScript(lotsScript);
     if (!openLot.isEmpty()) {
         script->answer(QStringLiteral("7") + openLot);
         server.setAfterStateScript({QStringLiteral("7") + openLot});
@@ -148,6 +210,8 @@ int main(int argc, char **argv)
     web->putFile(QStringLiteral("auctioneer/sounds/internetbid.au"), tone(1600, 5));
     web->putFile(QStringLiteral("auctioneer/sounds/bidderin.au"), tone(1600, 12));
     web->putFile(QStringLiteral("auctioneer/sounds/auctioneerout.au"), tone(1600, 16));
+    // The console runs in this folder: its small-picture folder is the event's "Small" below it.
+    writeLotPictures(nbLots, *web, outDir + QStringLiteral("/SAMPLE1/Small/"));
 
     const QString config = outDir + QStringLiteral("/gavelstand.cfg");
     QFile cfg(config);
