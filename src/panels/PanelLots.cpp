@@ -142,7 +142,7 @@ PanelLots::PanelLots(QWidget *parent, LotsHost &hostRef, int x, int y, int width
     liLots = new ListSS(5, false, false, this);
     liLots->setFont(host.listFont());
     liLots->setForeground(Qt::black);
-    liLots->reshape(10, 27, width - 20, 5 * liLots->getItemHeight() + ListSSLayout::barSize + 2);
+    liLots->reshape(10, 27, width - 20, 5 * liLots->getItemHeight() + 2);
     onSelect(liLots);
     const int buttonsY = liLots->y() + liLots->height() + 4;
 
@@ -158,14 +158,14 @@ PanelLots::PanelLots(QWidget *parent, LotsHost &hostRef, int x, int y, int width
     btLotAction->setEnabled(false);
 
     // The selected lot.
-    const int lotY = buttonsY + 27;
+    const int lotY = buttonsY + 25;
     lblLotNo = label(QString(), 10, lotY, 120, 18);
     lblLotNo->setFont(font3);
     lblSoldOrPass = label(QString(), 132, lotY, 90, 18);
     lblSoldOrPass->setFont(font3);
     lblGroupIndicator = label(QString(), 224, lotY, width - 234, 18);
-    lblTitle = label(QString(), 10, lotY + 19, width - 20, 18);
-    lblLine = label(QString(), 5, lotY + 39, width - 10, 2);
+    lblTitle = label(QString(), 10, lotY + 18, width - 20, 18);
+    lblLine = label(QString(), 5, lotY + 37, width - 10, 2);
     lblLine->setAutoFillBackground(true);
     {
         QPalette p = lblLine->palette();
@@ -174,7 +174,7 @@ PanelLots::PanelLots(QWidget *parent, LotsHost &hostRef, int x, int y, int width
     }
 
     // Quantity, quantity choice and reserve.
-    const int qtyY = lotY + 45;
+    const int qtyY = lotY + 42;
     qtyRect = new VisibleRect(this, Qt::gray, 1, 8, qtyY - 2, 150, qtyY + 21);
     lblQty = label(QStringLiteral("Qty"), 12, qtyY, 28, 20);
     tfQty = field(42, qtyY, 45, 20);
@@ -191,17 +191,16 @@ PanelLots::PanelLots(QWidget *parent, LotsHost &hostRef, int x, int y, int width
     lblReserveAmountInitial->setFont(font10);
 
     // Bids and offers.
-    const int listsY = qtyY + 36;
-    lblBids = label(QStringLiteral("Bids"), 10, listsY, 60, 14);
+    const int listsY = qtyY + 34;
+    lblBids = label(QStringLiteral("Bids"), 10, listsY, 60, 13);
     lblBids->setFont(font10);
-    lblOffers = label(QStringLiteral("Offers"), 250, listsY, 60, 14);
+    lblOffers = label(QStringLiteral("Offers"), 250, listsY, 60, 13);
     lblOffers->setFont(font10);
     liHighBidders = new List3(3, false, List3::USAGE_BIDS, false, this);
-    liHighBidders->reshape(10, listsY + 15, 232,
-                           3 * liHighBidders->getItemHeight() + ListSSLayout::barSize + 2);
+    liHighBidders->reshape(10, listsY + 13, 232, 3 * liHighBidders->getItemHeight() + 2);
     onSelect(liHighBidders);
     liOffers = new List3(3, false, List3::USAGE_OFFERS, false, this);
-    liOffers->reshape(250, listsY + 15, width - 260, liHighBidders->height());
+    liOffers->reshape(250, listsY + 13, width - 260, liHighBidders->height());
     onSelect(liOffers);
     liOffers->installEventFilter(this);
     if (!host.useOffers()) {

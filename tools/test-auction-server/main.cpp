@@ -106,8 +106,10 @@ QByteArray sampleState(int nbLots, RingScript &script, LotsScript &lotsScript)
     b.currLotIdx = QStringLiteral("-1");
     static const char *things[] = {"Chair", "Table", "Lamp", "Clock", "Vase", "Painting", "Rug", "Mirror"};
     for (int i = 1; i <= nbLots; ++i) {
-        auto lot = AuctionStateBuilder::LotDesc::make(decimal(i), QLatin1String(things[i % 8]) +
-                                                                      QStringLiteral(" no. ") + decimal(i));
+        // Lot numbers travel in their expanded form, as the auction server writes them.
+        auto lot = AuctionStateBuilder::LotDesc::make(Utils::expandLotNo(decimal(i)),
+                                                      QLatin1String(things[i % 8]) + QStringLiteral(" no. ") +
+                                                          decimal(i));
         lot.estimation = decimal(100 + (i % 20) * 50) + QStringLiteral("-") + decimal(200 + (i % 20) * 80);
         lot.asking = decimal(50 + (i % 20) * 25) + QStringLiteral(".0");
         lot.askingInc = QStringLiteral("5.0");
@@ -157,7 +159,7 @@ int main(int argc, char **argv)
         else if (args[i] == QLatin1String("--dir"))
             outDir = args[i + 1];
         else if (args[i] == QLatin1String("--open-lot"))
-            openLot = args[i + 1];
+            openLot = Utils::expandLotNo(args[i + 1]);
     }
     QDir().mkpath(outDir);
 
@@ -228,6 +230,8 @@ int main(int argc, char **argv)
                      base + QStringLiteral(", lots ") + decimal(nbLots) + QStringLiteral(", config ") +
                      config);
     Utils::printLine(QStringLiteral("The demo login is filled into the console's form."));
+    Utils::printLine(
+        QStringLiteral("Choose a lot in the Lots tab and press SEND TO RING to start selling it."));
 
     // Now and then an Internet bidder bids on the lot being sold.
     std::mutex bidMutex;
