@@ -73,6 +73,17 @@ public:
         calls.append(QStringLiteral("lots tab selling %1 %2").arg(index).arg(announcedByNext));
     }
     void closeSaleDialog() override { calls.append("close sale dialog"); }
+    void lotsTabHighBids(const QList<int> &touched) override
+    {
+        QStringList rows;
+        for (int k : touched)
+            rows.append(QString::number(k));
+        calls.append("lots tab bids " + rows.join(','));
+    }
+    std::function<void(const QString &)> imageFlusher() override
+    {
+        return [this](const QString &path) { calls.append("flush " + path); };
+    }
     void removeAllBiddersFromPanels() override { calls.append("bidders removed"); }
 
     bool has(const QString &call) const { return calls.contains(call); }

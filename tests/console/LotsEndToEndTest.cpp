@@ -1,6 +1,7 @@
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
 #include "Data.h"
+#include "ImageReadyEvent.h"
 #include "ImgMgr.h"
 #include "List3.h"
 #include "LoginReadyApplet.h"
@@ -20,12 +21,27 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Counts the paint events of a widget that touch an area of it (a picture's).
+struct PaintCounter : QObject
+{
+    int count = 0;
+    QRect area;
+    PaintCounter(QWidget *w, const QRect &area) : area(area) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && static_cast<QPaintEvent *>(e)->rect().intersects(area))
+            ++count;
+        return false;
+    }
+};
 
 // The real main window logged in to the test auction server, whose web side serves the lot pictures:
 // lot 12 (a JPEG, high bid 150 by B7), lot 13 (a GIF) and lot 14 (no picture), the auction not started.
@@ -157,6 +173,43 @@ TEST_F(LotsEndToEnd, CatalogueDetailsPicturesAndSendToRing)
     EXPECT_EQ(panelRing->panelControl->pictureName, "../lots/12.jpg");
     EXPECT_FALSE(lots().btSend2Ring->isEnabled()); // it is on the ring now
     EXPECT_TRUE(lots().liHighBidders->isHidden());
+
+    // Sold in the ring: the catalogue's row and the details follow the server's answer.
+    QTest::mouseClick(panelRing->btSell, Qt::LeftButton);
+    ASSERT_TRUE(server.waitForFrameStartingWith("812|150|B7|"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lots().liLots->getItem(0).startsWith("   SOLD "); }, 5000));
+    EXPECT_EQ(lots().lblSoldOrPass->text(), "Sold");
+    EXPECT_TRUE(lots().btUndo->isEnabled());
+}
+
+TEST_F(LotsEndToEnd, APictureThatArrivesRepaintsOnlyThePanelsThatShowIt)
+{
+    // Lot 13 chosen in the tab while lot 12 is on the ring.
+    ASSERT_TRUE(server.sendFrame("712"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 12"; }, 5000));
+    clickRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lots().lblLotNo->text() == "Lot 13"; }, 5000));
+    ASSERT_TRUE(pictureReady("../lots/13.gif"));
+    ASSERT_TRUE(pictureReady("../lots/12.jpg"));
+    PaintCounter lotsPaints(&lots(), lots().r2);
+    PaintCounter ringPaints(app->panelRing->panelControl,
+                            QRect(PanelControl::PICTURE_X, PanelControl::PICTURE_Y, PanelControl::PICTURE_W,
+                                  PanelControl::PICTURE_H));
+    for (const char *name : {"../lots/13.gif", "../lots/12.jpg", "image-ready-not-known"}) {
+        const bool lotsTab = QString(name) != "../lots/12.jpg";
+        const bool ring = QString(name) != "../lots/13.gif";
+        // Whatever was pending is painted now, so that only this event's repaints are counted.
+        QCoreApplication::processEvents();
+        app->repaint();
+        lotsPaints.count = ringPaints.count = 0;
+        QCoreApplication::postEvent(app.get(), new ImageReadyEvent(nullptr, name));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (!lotsTab || lotsPaints.count > 0) && (!ring || ringPaints.count > 0); }, 10000))
+            << name;
+        QTest::qWait(200); // a repaint that should not come has had its chance
+        EXPECT_EQ(lotsPaints.count > 0, lotsTab) << name;
+        EXPECT_EQ(ringPaints.count > 0, ring) << name;
+    }
 }
 
 TEST_F(LotsEndToEnd, AnAskingEqualToTheHighBidIsRefusedAndNothingIsSent)
