@@ -175,11 +175,11 @@ PanelLots::PanelLots(QWidget *parent, LotsHost &hostRef, int x, int y, int width
 
     // Quantity, quantity choice and reserve.
     const int qtyY = lotY + 42;
-    qtyRect = new VisibleRect(this, Qt::gray, 1, 8, qtyY - 2, 150, qtyY + 21);
+    qtyRect = std::make_unique<VisibleRect>(this, Qt::gray, 1, 8, qtyY - 2, 150, qtyY + 21);
     lblQty = label(QStringLiteral("Qty"), 12, qtyY, 28, 20);
     tfQty = field(42, qtyY, 45, 20);
     cbxPriceEach = checkBox(QStringLiteral("Each"), 92, qtyY, 56, 20);
-    qtyChoiceRect = new VisibleRect(this, Qt::gray, 1, 153, qtyY - 2, 320, qtyY + 21);
+    qtyChoiceRect = std::make_unique<VisibleRect>(this, Qt::gray, 1, 153, qtyY - 2, 320, qtyY + 21);
     cbxQtyChoice = checkBox(QStringLiteral("Choice"), 157, qtyY, 64, 20);
     lblChoiceMin = label(QStringLiteral("Min."), 222, qtyY, 30, 20);
     tfQtyChoiceMin = field(252, qtyY, 36, 20);
@@ -223,8 +223,9 @@ PanelLots::PanelLots(QWidget *parent, LotsHost &hostRef, int x, int y, int width
     liImages->reshape(IMAGE_X + IMAGE_W + 22, IMAGE_Y + 4, 44, 5 * liImages->getItemHeight() + 2);
     onSelect(liImages);
     btNextImage = button(QStringLiteral("+"), liImages->x(), liImages->y() + liImages->height() + 4, 44, 20);
-    liImagesRect = new VisibleRect(this, Qt::gray, 1, liImages->x() - 4, liImages->y() - 4,
-                                   liImages->x() + liImages->width() + 4, btNextImage->y() + 24);
+    liImagesRect =
+        std::make_unique<VisibleRect>(this, Qt::gray, 1, liImages->x() - 4, liImages->y() - 4,
+                                      liImages->x() + liImages->width() + 4, btNextImage->y() + 24);
     displayBlankLot();
 }
 

@@ -92,18 +92,18 @@ public:
     QLabel *lblInc;
     QLabel *lblIncAmount;
     QLineEdit *tfIncAmount;
-    VisibleRect *qtyRect;
+    std::unique_ptr<VisibleRect> qtyRect;
     QLabel *lblQty;
     QLineEdit *tfQty;
     QCheckBox *cbxPriceEach;
-    VisibleRect *qtyChoiceRect;
+    std::unique_ptr<VisibleRect> qtyChoiceRect;
     QCheckBox *cbxQtyChoice;
     QLabel *lblChoiceMin;
     QLineEdit *tfQtyChoiceMin;
     QLabel *lblQtyChoiceMin;
     ListSS *liImages;
     QPushButton *btNextImage;
-    VisibleRect *liImagesRect;
+    std::unique_ptr<VisibleRect> liImagesRect;
 
     static inline const QString DL = QStringLiteral("|");
     int lastSelectedNo = -100;
