@@ -9,7 +9,7 @@
 
 #include <exception>
 
-ImgLoader::ImgLoader(Done doneFn, Options opts) : done(std::move(doneFn)), options(std::move(opts))
+ImgLoader::ImgLoader(Done doneFn, Options opts) : done(std::move(doneFn)), options(opts)
 {
     options.web.cancel = &cancel;
     if (options.threads < 1)

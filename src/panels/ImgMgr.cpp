@@ -182,7 +182,7 @@ ImgMgr::ImagePtr ImgMgr::getImage(QObject *receiver, const QString &name, bool, 
         return nullptr; // said once in the log
     QString localStatus;
     QString *st = status ? status : &localStatus;
-    const ImagePtr picture = getImageUsingToolkit(name, st, nullptr);
+    ImagePtr picture = getImageUsingToolkit(name, st, nullptr);
     if (!picture) {
         Utils::printLine(QStringLiteral("ImgMrg getImage: getImageUsingToolkit returned a null Image for ") +
                          name);
@@ -295,13 +295,10 @@ bool ImgMgr::imageUpdate(const ImagePtr &picture, int infoflags, int, int, int, 
                                  entry->file);
             const ImagePtr old = entry->image;
             secondRequest(entry, QStringLiteral("imageUpdate"));
-            if (entry->error) {
-                posting = Posting{entry->receiver, entry->image, entry->file};
-            } else if (entry->image != old && entry->image->isComplete()) {
-                posting = Posting{entry->receiver, entry->image, entry->file};
-            } else {
+            // The web copy's own loading tells, unless it failed at once or is complete already.
+            if (!entry->error && !(entry->image != old && entry->image->isComplete()))
                 return true;
-            }
+            posting = Posting{entry->receiver, entry->image, entry->file};
         } else if (infoflags & Picture::ALLBITS) {
             entry->error = false;
             if (debugLC)
@@ -515,8 +512,8 @@ void ImgMgr::trace(ImgData &entry, const QString &what)
 QString ImgMgr::memStats()
 {
     const struct mallinfo2 m = mallinfo2();
-    const qint64 total = qint64(m.arena + m.hblkhd);
-    const qint64 used = qint64(m.uordblks + m.hblkhd);
+    const qint64 total = qint64(m.arena) + qint64(m.hblkhd);
+    const qint64 used = qint64(m.uordblks) + qint64(m.hblkhd);
     const qint64 free = qint64(m.fordblks);
     std::lock_guard lock(mutex);
     return QStringLiteral("Free Mem.: ") + decimal(free) + QStringLiteral("    ") +
