@@ -6,6 +6,11 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+
 QString ForwardingPage::html(const QString &address)
 {
     const QString escaped = address.toHtmlEscaped();
@@ -39,26 +44,52 @@ QString ForwardingPage::write(const QString &address, const QString &directory, 
     return file.fileName();
 }
 
+namespace {
+
+// Pages not yet removed; whatever is left when the program ends (it ends with exit()) goes then.
+class PendingPages
+{
+public:
+    ~PendingPages()
+    {
+        std::lock_guard lock(mutex);
+        for (const std::string &p : paths)
+            std::remove(p.c_str());
+    }
+    void add(const std::string &p)
+    {
+        std::lock_guard lock(mutex);
+        paths.insert(p);
+    }
+    void removeNow(const std::string &p)
+    {
+        std::lock_guard lock(mutex);
+        std::remove(p.c_str());
+        paths.erase(p);
+    }
+
+private:
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+
+PendingPages &pendingPages()
+{
+    static PendingPages pages;
+    return pages;
+}
+
+} // namespace
+
 void ForwardingPage::removeLater(const QString &path, int ms)
 {
+    const std::string name = QFile::encodeName(path).toStdString();
+    pendingPages().add(name);
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app) {
-        QFile::remove(path);
+    if (!app)
         return;
-    }
-    // Timers run on the application's thread, whichever thread asked.
+    // The timer runs on the application's thread, whichever thread asked.
     QMetaObject::invokeMethod(
-        app,
-        [app, path, ms] {
-            auto *timer = new QTimer(app);
-            timer->setSingleShot(true);
-            auto removeNow = [timer, path] {
-                QFile::remove(path);
-                timer->deleteLater();
-            };
-            QObject::connect(timer, &QTimer::timeout, app, removeNow);
-            QObject::connect(app, &QCoreApplication::aboutToQuit, timer, removeNow);
-            timer->start(ms);
-        },
+        app, [app, name, ms] { QTimer::singleShot(ms, app, [name] { pendingPages().removeNow(name); }); },
         Qt::QueuedConnection);
 }

@@ -14,6 +14,6 @@ public:
     static QString write(const QString &address, const QString &directory, QString *error);
     // The text of that page.
     static QString html(const QString &address);
-    // Removes the page after ms, from the application's event loop (at its end at the latest).
+    // Removes the page after ms, from the application's event loop (at the program's end at the latest).
     static void removeLater(const QString &path, int ms = REMOVE_AFTER_MS);
 };
