@@ -7,11 +7,15 @@
 #include "ConfirmSaleDialogThread.h"
 #include "CountDownThread.h"
 #include "Data.h"
+#include "ImgMgr.h"
+#include "ListSS.h"
 #include "MessageDialogThread.h"
 #include "MessageOkThread.h"
 #include "MsgPanel.h"
+#include "Opcodes.h"
 #include "PanelAllUsers.h"
 #include "PanelLogin.h"
+#include "PanelLots.h"
 #include "PanelRing.h"
 #include "PanelUsers.h"
 #include "ReadZipAs.h"
@@ -88,6 +92,12 @@ void AppletDispatchHost::popDocument(const QString &page)
 {
     if (app.aucUtils)
         app.aucUtils->popDocument(page);
+}
+
+void AppletDispatchHost::popDocumentWithPassword(const QString &page)
+{
+    if (app.aucUtils)
+        app.aucUtils->popDocumentWithPassword(page);
 }
 
 std::unique_ptr<FrameInput> AppletDispatchHost::readZippedAuctionState(FrameInput &input,
@@ -242,8 +252,88 @@ void AppletDispatchHost::startMessageDialog(bool isFromAuctioneer, const QString
                                messFromUser, previousMessageSentByMe);
 }
 
+// ---- the Lots tab and the pictures ------------------------------------------------------------------
+
+void AppletDispatchHost::lotsTabChanged(char16_t code, const Lot *lot, int index)
+{
+    PanelLots *lots = app.panelLots;
+    if (!lots)
+        return;
+    switch (code) {
+    case 0: // the auction is over
+        lots->setSend2RingState();
+        return;
+    case Opcodes::auctionState: // lot pictures associated anew
+        lots->displaySelectedLot(Opcodes::auctionState, u' ');
+        return;
+    case Opcodes::addLot:
+        lots->addLot(index);
+        return;
+    case Opcodes::editLot:
+        lots->editLot(index);
+        return;
+    case Opcodes::lotSOLD:
+    case Opcodes::lotSOLD2:
+    case Opcodes::lotPASS:
+        lots->updateLotListItem(index);
+        lots->setSend2RingState();
+        if (lot)
+            lots->displaySelectedLotIfThisLotOrInThisGroup(*lot, code, u' ');
+        return;
+    case Opcodes::undoLotStatus:
+    case Opcodes::undoLotBid:
+        if (lot)
+            lots->displaySelectedLotIfThisLotOrInThisGroup(*lot, code, u' ');
+        if (code == Opcodes::undoLotStatus)
+            lots->updateLotListItem(index);
+        lots->setSend2RingState();
+        return;
+    default:
+        if (!lot)
+            return;
+        if (const Data::LotPtr selected = lots->getSelectedLot();
+            selected && data().inSameGroupOrSameLot(*selected, *lot))
+            lots->displaySelectedLot(code, u' ');
+        return;
+    }
+}
+
+void AppletDispatchHost::lotsTabStartSelling(int index, bool announcedByNext)
+{
+    PanelLots *lots = app.panelLots;
+    Data &d = data();
+    if (!lots || !d.inRange(index))
+        return;
+    lots->setSend2RingState();
+    if (announcedByNext) {
+        const int next = index + 1;
+        if (d.inRange(next) && next < lots->liLots->countItems()) {
+            lots->liLots->select(next);
+            lots->liLots->makeVisible(next);
+            lots->displaySelectedLot(Opcodes::auctionState, u' ');
+        }
+        return;
+    }
+    if (const Data::LotPtr selected = lots->getSelectedLot();
+        selected && selected->lotNo.compare(d.vtLots.at(index)->lotNo, Qt::CaseInsensitive) == 0)
+        lots->displaySelectedLot(Opcodes::startSellingOneLot, u' ');
+}
+
+void AppletDispatchHost::lotsTabHighBids(const QList<int> &touchedIndexes)
+{
+    if (app.panelLots)
+        app.panelLots->highBidsChanged(touchedIndexes);
+}
+
 void AppletDispatchHost::redisplayTabs()
 {
+    if (PanelLots *lots = app.panelLots) {
+        MsgPanel *intro = app.panelIntro;
+        lots->fillLotList(intro ? intro->lblMess1 : nullptr, intro ? intro->lblMess2 : nullptr);
+        if (lots->liLots->countItems() > 0)
+            lots->liLots->select(0);
+        lots->displaySelectedLot(Opcodes::auctionState, u' ');
+    }
     if (app.panelUsers)
         app.panelUsers->redisplay();
 }
@@ -287,4 +377,19 @@ void AppletDispatchHost::setRelayTimeLeft(qint64 ms)
 {
     if (app.bridgeAuc)
         app.bridgeAuc->setTimeLeft(ms);
+}
+
+void AppletDispatchHost::setCurrency(const QString &currency)
+{
+    app.currency = currency;
+    if (app.panelLots)
+        app.panelLots->setSellingCurrency(currency);
+}
+
+std::function<void(const QString &path)> AppletDispatchHost::imageFlusher()
+{
+    ImgMgr *mgr = app.imgmgr.get();
+    if (!mgr)
+        return {};
+    return [mgr](const QString &path) { mgr->removeImage(path); };
 }

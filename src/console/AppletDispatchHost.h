@@ -24,6 +24,7 @@ public:
     bool isDemo() const override;
     bool zipAuctionState() const override;
     void popDocument(const QString &page) override;
+    void popDocumentWithPassword(const QString &page) override;
     std::unique_ptr<FrameInput> readZippedAuctionState(FrameInput &input, const QString &header,
                                                        QString *error) override;
     void postIntro(const QString &first, const QString &second) override;
@@ -59,6 +60,13 @@ public:
     void redisplayTabs() override;
     void removeAllBiddersFromPanels() override;
     void bidderTotalsChanged(const QString &bidder) override;
+
+    // The Lots tab and the pictures.
+    void lotsTabChanged(char16_t code, const Lot *lot, int index) override;
+    void lotsTabStartSelling(int index, bool announcedByNext) override;
+    void lotsTabHighBids(const QList<int> &touchedIndexes) override;
+    void setCurrency(const QString &currency) override;
+    std::function<void(const QString &path)> imageFlusher() override;
 
 private:
     AuctioneerApplet &app;

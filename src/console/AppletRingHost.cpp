@@ -3,7 +3,9 @@
 #include "AuctioneerApplet.h"
 #include "ConfirmSaleDialogThread.h"
 #include "Data.h"
+#include "ImgMgr.h"
 #include "PanelLogin.h"
+#include "PanelLots.h"
 #include "SoundsKVT.h"
 
 #include <QDateTime>
@@ -86,4 +88,20 @@ void AppletRingHost::startCreditLimitConfirmation(const QString &lotNo, const QS
     auto *dialog = new ConfirmSaleDialogThread(app.dialogHost(), lotNo, highBid, winner, purchases, limit,
                                                record, sellRequest, undoRequest, isMultiBuyer, isQtyChoice);
     dialog->start();
+}
+
+ImgMgr *AppletRingHost::imgMgr()
+{
+    return app.imgmgr.get();
+}
+
+QObject *AppletRingHost::imageReceiver()
+{
+    return &app;
+}
+
+QString AppletRingHost::lotsTabSelectedLotNo()
+{
+    const Data::LotPtr lot = app.panelLots ? app.panelLots->getSelectedLot() : nullptr;
+    return lot ? lot->lotNo : QString();
 }

@@ -27,6 +27,9 @@ public:
                                       double purchases, qint64 limit, const BidderData &record,
                                       const QString &sellRequest, const QString &undoRequest,
                                       bool isMultiBuyer, bool isQtyChoice) override;
+    ImgMgr *imgMgr() override;
+    QObject *imageReceiver() override;
+    QString lotsTabSelectedLotNo() override;
 
 private:
     AuctioneerApplet &app;

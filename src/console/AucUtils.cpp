@@ -3,6 +3,7 @@
 #include "AuctioneerApplet.h"
 #include "BrowserControl.h"
 #include "DateTime.h"
+#include "ForwardingPage.h"
 #include "GavelstandLogo.h"
 #include "LogViewer.h"
 #include "MBox.h"
@@ -16,6 +17,7 @@
 #include "Utils.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QListWidget>
@@ -624,6 +626,25 @@ bool AucUtils::popDocumentAbsolute(const QString &url)
     }
     // The browser program gets the address as its one argument, started off the GUI thread.
     BrowserControl::displayURLInBackground(url);
+    return true;
+}
+
+bool AucUtils::popDocumentWithPassword(const QString &relativeURL)
+{
+    const QString url = controller->serverBaseURL + relativeURL;
+    if (const QString why = checkBrowserURL(url); !why.isEmpty()) {
+        printLine(QStringLiteral("Page not opened in the browser (") + why + QStringLiteral(")"));
+        return false;
+    }
+    QString error;
+    const QString page = ForwardingPage::write(url, QDir::currentPath(), &error);
+    if (page.isEmpty()) {
+        printLine(QStringLiteral("Page not opened in the browser, its local page cannot be written: ") +
+                  error);
+        return false;
+    }
+    BrowserControl::displayURLInBackground(QUrl::fromLocalFile(page).toString());
+    ForwardingPage::removeLater(page);
     return true;
 }
 

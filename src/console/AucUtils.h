@@ -59,6 +59,9 @@ public:
     // quotes; false when refused.
     bool popDocument(const QString &relativeURL);
     bool popDocumentAbsolute(const QString &url);
+    // popDocument for a page whose address carries the auctioneer's password: the browser is sent there
+    // through a local forwarding page, so that the address is on no command line and in no log.
+    bool popDocumentWithPassword(const QString &relativeURL);
     // "" when url may be handed to the browser, else the reason.
     static QString checkBrowserURL(const QString &url);
     // Opens a copy of the run log in the file viewer (BROWSER key).

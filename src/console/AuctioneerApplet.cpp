@@ -3,6 +3,7 @@
 #include "AppletAllUsersHost.h"
 #include "AppletDialogHost.h"
 #include "AppletDispatchHost.h"
+#include "AppletLotsHost.h"
 #include "AppletRelayHost.h"
 #include "AppletRingHost.h"
 #include "AppletUsersHost.h"
@@ -12,6 +13,8 @@
 #include "ByteArrayFrameInput.h"
 #include "CountDownThread.h"
 #include "Data.h"
+#include "ImageReadyEvent.h"
+#include "ImgMgr.h"
 #include "IncMap.h"
 #include "InputThread.h"
 #include "ListSS.h"
@@ -23,8 +26,10 @@
 #include "PanelAllUsers.h"
 #include "PanelControl.h"
 #include "PanelLogin.h"
+#include "PanelLots.h"
 #include "PanelRing.h"
 #include "PanelUsers.h"
+#include "Picture.h"
 #include "ReadZipAs.h"
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
@@ -80,6 +85,8 @@ AuctioneerApplet::~AuctioneerApplet()
     bridgeAuc.reset();
     if (auctionInfoThread.joinable())
         auctionInfoThread.join();
+    // Its loaders post to this window: they end before it goes.
+    imgmgr.reset();
     // The ring uses its host, which goes with the members, before the window deletes its children.
     delete panelRing;
     panelRing = nullptr;
@@ -165,6 +172,9 @@ QString AuctioneerApplet::init()
     // A folder that cannot be made ends the start-up with its error box and status 1.
     if (const QString dirError = createLocalImgDirs(localBaseDir1, localBaseDir2); !dirError.isEmpty())
         return dirError;
+    imgmgr = std::make_unique<ImgMgr>(this, serverBaseURL, localBaseDir1, localBaseDir2, imgMgrDebugFlags);
+    imgNoImage = imgmgr->getImage(this, QStringLiteral("../logos/noimage.gif"));
+    imgNAO = imgmgr->getImage(this, imageFileNameNAO);
 
     soundsKVT = new SoundsKVT(serverBaseURL, this);
     soundsKVT->loadLoopSound(QStringLiteral("silence"), QStringLiteral("silence.au"));
@@ -320,8 +330,11 @@ void AuctioneerApplet::doInit()
     panelsY = 50;
     panelsW = width() - ringWidth - 20;
     panelsH = height() - 55;
-    // The tab pages are built by their own panels; until then each tab owns an empty page in its place.
-    for (QWidget **page : {&panelLots, &panelGroups, &panelSettings}) {
+    lotsHost = std::make_unique<AppletLotsHost>(*this);
+    panelLots = new PanelLots(this, *lotsHost, panelsX, panelsY, panelsW, panelsH);
+    panelLots->hide();
+    // The other tab pages are built by their own panels; until then each tab owns an empty page in its place.
+    for (QWidget **page : {&panelGroups, &panelSettings}) {
         *page = new QWidget(this);
         (*page)->setGeometry(panelsX, panelsY, panelsW, panelsH);
         (*page)->hide();
@@ -462,14 +475,49 @@ QString AuctioneerApplet::auctionInfoText(const QStringList &lines, bool randomP
 
 bool AuctioneerApplet::event(QEvent *e)
 {
-    if (int(e->type()) != Opcodes::IMAGEREADY)
+    if (e->type() != ImageReadyEvent::TYPE)
         return QWidget::event(e);
-    // A picture finished loading: the panels that show pictures repaint from their own state.
-    if (panelRing)
-        panelRing->update();
-    if (panelLots)
-        panelLots->update();
+    if (const auto *ready = dynamic_cast<ImageReadyEvent *>(e))
+        imageReady(ready->argument);
     return true;
+}
+
+void AuctioneerApplet::imageReady(const QString &file)
+{
+    const QString lots = QStringLiteral("../lots/");
+    auto repaintRing = [this] {
+        if (!panelRing)
+            return;
+        panelRing->update(panelRing->r2);
+        panelRing->panelControl->update();
+        panelRing->panelImage->update();
+    };
+    if (file == ImageReadyEvent::NOT_KNOWN) {
+        repaintRing();
+        if (panelLots)
+            panelLots->repaintImage();
+        return;
+    }
+    auto shows = [&file](const QString &name) {
+        return file.compare(name, Qt::CaseInsensitive) == 0 || Utils::isMultiImagesSameSet(file, name);
+    };
+    bool ring = false;
+    bool lotsTab = false;
+    {
+        // The auction viewer, which would take the picture first, is not part of this window yet.
+        auto lock = data->lock();
+        if (data->inRange(data->currLotIdx)) {
+            const Lot &current = *data->vtLots.at(data->currLotIdx);
+            ring = shows(lots + Utils::trim(current.smallimage)) || current.isGroup();
+        }
+        if (panelLots)
+            if (const auto selected = panelLots->getSelectedLot())
+                lotsTab = shows(lots + Utils::trim(selected->smallimage));
+    }
+    if (ring)
+        repaintRing();
+    if (lotsTab)
+        panelLots->repaintImage();
 }
 
 void AuctioneerApplet::remindAuctioneerAboutWelcomeMessages()

@@ -21,6 +21,7 @@ class AppletAllUsersHost;
 class AppletDialogHost;
 class AppletDispatchHost;
 class AppletRelayHost;
+class AppletLotsHost;
 class AppletRingHost;
 class AppletUsersHost;
 class PanelRing;
@@ -30,11 +31,14 @@ class AuctioneerAppletDispatch;
 class CountDownThread;
 class Data;
 class DialogHost;
+class ImgMgr;
 class IncMap;
 class MsgPanel;
 class PanelAllUsers;
 class PanelLogin;
+class PanelLots;
 class PanelRing;
+class Picture;
 class QCloseEvent;
 class QLabel;
 class QPushButton;
@@ -187,7 +191,7 @@ public:
     PanelLogin *panelLogin = nullptr;
     PanelRing *panelRing = nullptr;
     Tabs *tabsRight = nullptr;
-    QWidget *panelLots = nullptr;
+    PanelLots *panelLots = nullptr;
     QWidget *panelGroups = nullptr;
     PanelUsers *panelUsers = nullptr;
     PanelAllUsers *panelAllUsers = nullptr; // replaced by updatePanelAllUsersDisplay: keep no copy
@@ -209,6 +213,10 @@ public:
     QString useSend2RingMess;
     QString theAreNoLotsMess;
     QString imageFileNameNAO = QStringLiteral("../lots/NAO.jpg");
+    // The pictures, made in init; it goes before the window it tells.
+    std::unique_ptr<ImgMgr> imgmgr;
+    std::shared_ptr<Picture> imgNoImage;
+    std::shared_ptr<Picture> imgNAO;
 
     QColor colorBlack, colorWhite, colorGreen, colorMainBG, colorMainFG, colorNavyBlue, colorOlive, colorRed,
         colorBlue;
@@ -226,6 +234,10 @@ protected:
     // The image manager's picture-ready announcement (IMAGEREADY).
     bool event(QEvent *event) override;
 
+    // A picture finished loading (F: the name it was asked for, or the not-known mark): the panels that
+    // show it repaint.
+    void imageReady(const QString &file);
+
     // The message dispatcher (made on first use, from either session thread).
     AuctioneerAppletDispatch *dispatcher();
 
@@ -237,6 +249,7 @@ private:
     std::unique_ptr<AppletDispatchHost> dispatchHost;
     std::unique_ptr<AppletRingHost> ringHost;
     std::unique_ptr<AppletUsersHost> usersHost;
+    std::unique_ptr<AppletLotsHost> lotsHost;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;

@@ -259,6 +259,7 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
     const QStringList single{QStringLiteral("w") + text};
     const QStringList &lines = batch ? *batch : single;
     QSet<QString> touched;
+    QList<int> touchedIndexes; // the Lots tab's rows, each once
     Data::LotPtr last;
     bool groupsTouched = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -279,6 +280,8 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
         }
         const Data::LotPtr lot = d.vtLots.at(idx);
         last = lot;
+        if (!touched.contains(lot->lotNo.toUpper()))
+            touchedIndexes.append(idx);
         touched.insert(lot->lotNo.toUpper());
         lot->highBid = *highBid;
         lot->highBidder = *highBidder;
@@ -302,7 +305,7 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
         if (isLast) {
             if (d.inRange(d.currLotIdx) && touched.contains(d.vtLots.at(d.currLotIdx)->lotNo.toUpper()))
                 ringDisplay(Opcodes::highBidUpdate);
-            host.lotsTabChanged(Opcodes::highBidUpdate, lot.get(), idx);
+            host.lotsTabHighBids(touchedIndexes);
             usersMessageState();
             if (groupsTouched)
                 host.groupsChanged();
@@ -609,9 +612,9 @@ void AuctioneerAppletDispatch::lotData(const QString &text)
     for (int k = 0; k < 17; ++k)
         v.append(f.next().value_or(QString()));
     const QString DL = Data::DL;
-    // The password stays out of the page address: the address reaches the browser's command line.
-    const QString query = host.auctioneerName() + DL + QString() + DL + v[0] + DL + v[1] + DL + v[2] + DL +
-                          v[4] + DL + v[15] + DL +
+    // The server's page needs the password: the address goes to the browser through a local page only.
+    const QString query = host.auctioneerName() + DL + host.auctioneerPassword() + DL + v[0] + DL + v[1] +
+                          DL + v[2] + DL + v[4] + DL + v[15] + DL +
                           QString(v[14]).replace(QStringLiteral("<br>"), QStringLiteral("\r\n")) + DL +
                           v[16] + DL + QString::number(host.serverBasePort()) + DL;
     QStringList pieces;
@@ -619,13 +622,13 @@ void AuctioneerAppletDispatch::lotData(const QString &text)
         const QByteArray enc = query.mid(at, 170).toUtf8().toPercentEncoding("*", "~");
         pieces.append(QString::fromLatin1(enc));
     }
-    host.popDocument(QStringLiteral("auctioneer/editlots.htm?") + pieces.join(QLatin1Char('&')));
+    host.popDocumentWithPassword(QStringLiteral("auctioneer/editlots.htm?") + pieces.join(QLatin1Char('&')));
 }
 
 void AuctioneerAppletDispatch::addLot(const QString &text)
 {
     Data &d = host.data();
-    const int idx = d.addlot(text);
+    const int idx = d.addlot(text, host.imageFlusher());
     if (!d.inRange(idx)) {
         host.log(QStringLiteral("Opcodes.addLot: the lot record was refused"));
         return;
@@ -636,7 +639,7 @@ void AuctioneerAppletDispatch::addLot(const QString &text)
 void AuctioneerAppletDispatch::editLot(const QString &text)
 {
     Data &d = host.data();
-    const int idx = d.editlot(text);
+    const int idx = d.editlot(text, host.imageFlusher());
     if (!d.inRange(idx)) {
         pop(QStringLiteral("LAn error occured while trying to update data for the lot."));
         return;
@@ -762,8 +765,7 @@ void AuctioneerAppletDispatch::showThisImage(const QString &text)
         images->select(n);
         images->makeVisible(n);
     }
-    // The chosen picture is loaded by the image manager once it exists.
-    ring->panelControl->update();
+    ring->showChosenImage();
     host.viewerChanged(false);
 }
 

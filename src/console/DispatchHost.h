@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class BidderData;
@@ -35,6 +37,8 @@ public:
     virtual bool isDemo() const { return false; }
     virtual bool zipAuctionState() const { return false; }
     virtual void popDocument(const QString &page) { (void)page; }
+    // A page whose address carries the auctioneer's password (never on a command line or in the log).
+    virtual void popDocumentWithPassword(const QString &page) { (void)page; }
 
     // The zipped Auction State: the stream of the archive's entry, or null with *error set
     // (an empty error and no stream is a failure too). Input thread.
@@ -84,6 +88,10 @@ public:
     }
     // Selling started: the Lots tab moves past the lot that Next announced, or redisplays it.
     virtual void lotsTabStartSelling(int index, bool announcedByNext) { (void)index, (void)announcedByNext; }
+    // A batch of high bids touched these lots (indexes, in order, each once).
+    virtual void lotsTabHighBids(const QList<int> &touchedIndexes) { (void)touchedIndexes; }
+    // Drops one cached picture so that it is loaded again (empty: no image manager).
+    virtual std::function<void(const QString &path)> imageFlusher() { return {}; }
     virtual void bidderTotalsChanged(const QString &bidder) { (void)bidder; }
     virtual void groupsChanged() {}
     virtual void viewerChanged(bool initDisplay) { (void)initDisplay; }

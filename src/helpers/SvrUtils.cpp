@@ -238,6 +238,23 @@ QString SvrUtils::readBinURLtoFile(const QString &url, const QString &file, Brow
     return QString();
 }
 
+QString SvrUtils::readBinURL(const QString &url, QByteArray &body, const Limits &limits)
+{
+    body.clear();
+    QString description;
+    const Failure f = httpGet(
+        url, limits,
+        [&body](const char *data, size_t n) {
+            body.append(data, static_cast<qsizetype>(n));
+            return true;
+        },
+        description);
+    if (f == Failure::None)
+        return QString();
+    body.clear();
+    return (f == Failure::BadUrl ? QStringLiteral("Bad URL: ") : QStringLiteral("IO Error:")) + description;
+}
+
 QString SvrUtils::safeEntryPath(const QString &entryName)
 {
     if (entryName.isEmpty())

@@ -34,6 +34,8 @@ public:
                                     BrowserConnection *sink = nullptr);
     static QString readBinURLtoFile(const QString &url, const QString &file, BrowserConnection *sink,
                                     const Limits &limits);
+    // The resource at url into body (replaced): "" or the reason, worded as readBinURLtoFile words it.
+    static QString readBinURL(const QString &url, QByteArray &body, const Limits &limits);
     static int unzipFile(const QString &zipFile, const QString &directory, QString &message,
                          BrowserConnection *sink = nullptr);
     // The relative path, with "/" separators, under which an archive entry may be written; empty when

@@ -1,6 +1,9 @@
 #include "PanelControl.h"
 
+#include "ImgMgr.h"
 #include "List3.h"
+#include "Picture.h"
+#include "UtilsGfx.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -158,6 +161,36 @@ void PanelControl::printIncList() const
     std::fflush(stdout);
 }
 
+void PanelControl::setPictureSource(ImgMgr *mgr, QObject *receiver)
+{
+    imgMgr = mgr;
+    imageReceiver = receiver;
+}
+
+QStringList PanelControl::managedPicture(QImage &image) const
+{
+    if (pictureName.isEmpty() || pictureName == QLatin1String("../lots/")) {
+        const auto placeholder = imgMgr->getImage(imageReceiver, QStringLiteral("../logos/noimage.gif"));
+        if (placeholder && imgMgr->isImageReady(placeholder)) {
+            image = placeholder->image();
+            return {};
+        }
+        return {QStringLiteral("No image")};
+    }
+    QString state;
+    const auto shown =
+        imgMgr->getImage(imageReceiver, pictureName, false, pictureLotNo, pictureGroupLotNo, &state);
+    if (!shown)
+        return {QStringLiteral("Error loading image")};
+    if (imgMgr->isImageError(shown))
+        return {QStringLiteral("Error loading image"), QStringLiteral("Image format may"),
+                QStringLiteral("not be supported")};
+    if (!imgMgr->isImageReady(shown))
+        return {QStringLiteral("Loading image...")};
+    image = shown->image();
+    return {};
+}
+
 void PanelControl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -170,15 +203,21 @@ void PanelControl::paintEvent(QPaintEvent *)
         p.drawText(QRect(PICTURE_X, PICTURE_Y - 22, PICTURE_W, 20), Qt::AlignCenter | Qt::TextWordWrap,
                    groupQtyText);
     }
-    if (!picture.isNull()) {
-        const QSize fit = picture.size().scaled(box.size(), Qt::KeepAspectRatio);
-        const QRect target(box.x() + (box.width() - fit.width()) / 2,
-                           box.y() + (box.height() - fit.height()) / 2, fit.width(), fit.height());
-        p.drawPixmap(target, picture);
+    QStringList lines = pictureText;
+    QImage image;
+    if (imgMgr && !pictureName.isNull())
+        lines = managedPicture(image);
+    else if (!picture.isNull())
+        image = picture.toImage();
+    if (!image.isNull()) {
+        QRect target(0, 0, image.width(), image.height());
+        UtilsGfx::fitRectangle(target, box, true, true);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, image);
         return;
     }
-    int y = box.y() + box.height() / 2 - 7 * int(pictureText.size());
-    for (const QString &line : pictureText) {
+    int y = box.y() + box.height() / 2 - 7 * int(lines.size());
+    for (const QString &line : std::as_const(lines)) {
         p.drawText(QRect(box.x(), y, box.width(), 14), Qt::AlignCenter, line);
         y += 14;
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class ImgMgr;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -66,9 +67,15 @@ public:
     static constexpr int PICTURE_W = 113;
     static constexpr int PICTURE_H = 170;
 
-    // What the picture box shows: a loaded picture, else the text lines; the ring sets both.
+    // What the picture box shows without an image manager: a loaded picture, else the text lines.
     QPixmap picture;
     QStringList pictureText;
+    // With an image manager, the picture chosen by the ring: its name ("../lots/" alone for a lot without
+    // one; null before any lot), and the lot and group head it is asked for.
+    void setPictureSource(ImgMgr *mgr, QObject *receiver);
+    QString pictureName;
+    QString pictureLotNo;
+    QString pictureGroupLotNo;
     QString groupCaption;
     QString groupQtyText;
 
@@ -88,5 +95,10 @@ private:
     ListSS *list(int x, int y, int w, int h);
     List3 *amountList(int usage, int x, int y, int w, int h);
 
+    // The lines or the picture the image manager has for the chosen name.
+    QStringList managedPicture(QImage &image) const;
+
     std::function<bool(QObject *, int)> entry;
+    ImgMgr *imgMgr = nullptr;
+    QObject *imageReceiver = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "CountDownThread.h"
 #include "Data.h"
+#include "ImgMgr.h"
 #include "IncMap.h"
 #include "List3.h"
 #include "Lot.h"
@@ -419,9 +420,11 @@ bool PanelRing::action2(QObject *target, int row)
         doIncOption(static_cast<QCheckBox *>(target));
     else if (target == pc->cbxUseIncMap)
         doUseIncMap();
+    else if (target == pc->liImages)
+        showChosenImage(); // telling the others which image is shown belongs to the ring's image handling
     else if (target == pc->liAsking || target == liHighBidders || target == liOffers ||
-             target == liMousesOverBidButtons || target == pc->liImages)
-        ; // row selections: their operations belong to the bid, offer and image handling
+             target == liMousesOverBidButtons)
+        ; // row selections: their operations belong to the bid and offer handling
     else
         return false;
     return true;
@@ -1333,7 +1336,7 @@ void PanelRing::requestLotImages(const Lot &lot)
 {
     Data &d = host.data();
     PanelControl *pc = panelControl;
-    // No image manager yet: the picture box says so instead of waiting for a picture.
+    // Without an image manager the picture box says so instead of waiting for a picture.
     pc->picture = QPixmap();
     pc->pictureText = Utils::trim(lot.smallimage).isEmpty() ? QStringList{QStringLiteral("No image")}
                                                             : QStringList{QStringLiteral("Loading image...")};
@@ -1346,26 +1349,82 @@ void PanelRing::requestLotImages(const Lot &lot)
                            QStringLiteral(" ") + QString::number(lot.grNbLots) + QStringLiteral(" lots");
         pc->groupQtyText = d.getGroupTotalQtyString(lot.lotNo);
     }
-    if (!lot.isGroup() && !Utils::isMultiImagesFirstImage(lot.smallimage)) {
-        pc->liImages->clear();
+    pc->liImages->clear();
+    if (!lot.isGroup() && !Utils::isMultiImagesFirstImage(Utils::trim(lot.smallimage))) {
         pc->liImages->hide();
         pc->btNextImage->hide();
         pc->cbxScrollImages->hide();
+    } else {
+        if (groupHead)
+            pc->liImages->addItem(QStringLiteral("G"));
+        const int n = std::min(
+            groupHead ? lot.grNbLots : Utils::getMultiImagesNbImages(Utils::trim(lot.smallimage)), 15);
+        for (int k = 1; k <= n; ++k)
+            pc->liImages->addItem(QString::number(k));
+        if (pc->liImages->countItems() > 0) {
+            pc->liImages->select(0);
+            pc->liImages->makeVisible(0);
+        }
+        pc->liImages->show();
+        pc->btNextImage->show();
+        pc->cbxScrollImages->show();
+    }
+
+    ImgMgr *mgr = host.imgMgr();
+    pc->setPictureSource(mgr, host.imageReceiver());
+    choosePicture(lot);
+    if (mgr && !host.doNotLoadSmallImages()) {
+        const QString group = lot.isGroup() ? lot.grLotNo : QString();
+        const QString lots = QStringLiteral("../lots/");
+        mgr->getImage(host.imageReceiver(), lots + Utils::trim(lot.smallimage), false, lot.lotNo, group);
+        const int idx = d.indexOfLot(d.getLot(lot.lotNo));
+        const Data::LotPtr next = d.inRange(idx + 1) && idx >= 0 ? d.vtLots.at(idx + 1) : nullptr;
+        if (next)
+            mgr->getImage(host.imageReceiver(), lots + Utils::trim(next->smallimage), false, next->lotNo,
+                          next->isGroup() ? next->grLotNo : QString());
+        mgr->removeLotImagesExcept(lot.lotNo, next ? next->lotNo : QString(), host.lotsTabSelectedLotNo(),
+                                   group);
+    }
+    pc->update();
+    panelImage->update();
+}
+
+void PanelRing::choosePicture(const Lot &lot)
+{
+    Data &d = host.data();
+    PanelControl *pc = panelControl;
+    QString image = Utils::trim(lot.smallimage);
+    QString forLot = lot.lotNo;
+    QString group = lot.isGroup() ? lot.grLotNo : QString();
+    const int row = pc->liImages->isHidden() ? -1 : pc->liImages->getSelectedIndex();
+    if (lot.isGroupHead() && row >= 1) {
+        // "G" is the head itself; the numbers name the group's lots in order.
+        const QList<Data::LotPtr> members = d.getGroupLots(lot.lotNo);
+        if (row - 1 < members.size()) {
+            image = Utils::trim(members.at(row - 1)->smallimage);
+            forLot = members.at(row - 1)->lotNo;
+        }
+    } else if (!lot.isGroup() && row >= 0 && Utils::isMultiImagesFirstImage(image)) {
+        image = Utils::setMultiImagesImageNo(image, row + 1);
+    }
+    pc->pictureName = QStringLiteral("../lots/") + image;
+    pc->pictureLotNo = forLot;
+    pc->pictureGroupLotNo = group;
+}
+
+void PanelRing::showChosenImage()
+{
+    Data &d = host.data();
+    auto lock = d.lock();
+    const auto lot = currentLot();
+    if (!lot)
         return;
-    }
-    pc->liImages->clear();
-    if (groupHead)
-        pc->liImages->addItem(QStringLiteral("G"));
-    const int n = std::min(groupHead ? lot.grNbLots : Utils::getMultiImagesNbImages(lot.smallimage), 15);
-    for (int k = 1; k <= n; ++k)
-        pc->liImages->addItem(QString::number(k));
-    if (pc->liImages->countItems() > 0) {
-        pc->liImages->select(0);
-        pc->liImages->makeVisible(0);
-    }
-    pc->liImages->show();
-    pc->btNextImage->show();
-    pc->cbxScrollImages->show();
+    choosePicture(*lot);
+    PanelControl *pc = panelControl;
+    if (ImgMgr *mgr = host.imgMgr();
+        mgr && !host.doNotLoadSmallImages() && pc->pictureName != QLatin1String("../lots/"))
+        mgr->getImage(host.imageReceiver(), pc->pictureName, false, pc->pictureLotNo, pc->pictureGroupLotNo);
+    pc->update();
 }
 
 void PanelRing::showClosedLot(char16_t code, const Lot &lot)

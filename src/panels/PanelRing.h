@@ -56,11 +56,13 @@ public:
     void replaceBehalfComboBox();
     void createBehalfList();
     void checkIncTableAndTimedAuction();
-    // Seam for the lot pictures: the image manager asks for and drops pictures here once it
-    // exists; until then nothing is loaded.
+    // The pictures of the lot on sale: its image list, the pictures of it and of the next lot asked
+    // for, every other lot picture dropped (the Lots tab's and the group's excepted).
     void requestLotImages(const Lot &lot);
     // The standard-message button's caption, in the largest of Arial 12, 10 and 9 that leaves it room.
     void btSendStandardMessSetLabel(const QString &text);
+    // The control panel shows the picture its image list chooses (the 0xBD message and a row chosen).
+    void showChosenImage();
 
     // ---- Next sellable lot ----
     // nullptr when none; without arguments from the current lot (none when no lot is current).
@@ -192,6 +194,8 @@ private:
     void refillIncList();
     QString amountText(double x) const;
 
+    // Sets the control panel's picture name from the lot and its image list.
+    void choosePicture(const Lot &lot);
     void flashBidAlert(bool internet, bool forceRed);
     void fillBids(const Lot &lot);
     QString bidRow(const OneBid &bid) const;

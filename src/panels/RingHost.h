@@ -5,6 +5,8 @@
 
 class BidderData;
 class Data;
+class ImgMgr;
+class QObject;
 
 // What the selling ring needs from the main window: the model, the session's write, the display
 // operation, the page parameters and settings it reads, and a clock that tests can set.
@@ -32,6 +34,12 @@ public:
     virtual QString currency() const = 0;
     virtual QColor colorMainBG() const { return QColor(0xcc, 0xcc, 0xcc); }
     virtual QColor colorMainFG() const { return Qt::black; }
+
+    // Pictures: the image manager (none: nothing is loaded), the component its events go to, and the
+    // lot selected in the Lots tab ("" when none), whose picture stays cached.
+    virtual ImgMgr *imgMgr() { return nullptr; }
+    virtual QObject *imageReceiver() { return nullptr; }
+    virtual QString lotsTabSelectedLotNo() { return {}; }
 
     virtual void playSound(const QString &) {}
     // The auction viewer follows the ring when it is shown.

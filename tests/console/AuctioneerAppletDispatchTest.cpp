@@ -277,18 +277,18 @@ TEST_F(DispatchTest, ReserveQuantityStopBidsAndNotOnline)
     EXPECT_FALSE(host.has("close sale dialog"));
 }
 
-TEST_F(DispatchTest, LotDataOpensTheEditPageInPiecesWithoutThePassword)
+TEST_F(DispatchTest, LotDataOpensTheEditPageInPiecesWithThePasswordThroughTheLocalPage)
 {
     QStringList f;
     for (int k = 1; k <= 17; ++k)
         f << QStringLiteral("f%1").arg(k);
     f[14] = "a<br>b";
     in(Opcodes::lotData, f.join("|") + "|");
-    ASSERT_EQ(host.countPrefix("doc "), 1);
-    const QString page = host.calls.last();
-    EXPECT_EQ(page,
-              "doc auctioneer/editlots.htm?auc1%7C%7Cf1%7Cf2%7Cf3%7Cf5%7Cf16%7Ca%0D%0Ab%7Cf17%7C9000%7C");
-    EXPECT_FALSE(page.contains("secret"));
+    // The page needs the password, so it never goes the way of an ordinary page.
+    EXPECT_EQ(host.countPrefix("doc "), 0);
+    ASSERT_EQ(host.countPrefix("secret doc "), 1);
+    EXPECT_EQ(host.calls.last(), "secret doc auctioneer/editlots.htm?"
+                                 "auc1%7Csecret%7Cf1%7Cf2%7Cf3%7Cf5%7Cf16%7Ca%0D%0Ab%7Cf17%7C9000%7C");
 
     // A query longer than 170 characters is cut into pieces joined by "&"; blanks are %20.
     clear();
@@ -441,12 +441,16 @@ TEST_F(DispatchTest, LotRecordArmsAddAndEditLots)
     in(Opcodes::startSellingOneLot, "12");
     in(Opcodes::addLot, "C|14|Lamp|E|h|14.jpg|1.0|yes|0.0||0.0|0.0||0.0|0.0|");
     ASSERT_NE(host.model.getLot("14"), nullptr);
+    in(Opcodes::addLot, "C|16|Vase|E|h|default.jpg|1.0|yes|0.0||0.0|0.0||0.0|0.0|");
+    EXPECT_TRUE(host.has("flush ../lots/default.jpg"));
     in(Opcodes::addLot, "C|15|T"); // refused: nothing added, nothing shown
     EXPECT_EQ(host.model.getLot("15"), nullptr);
     EXPECT_TRUE(host.popups.isEmpty());
 
+    lot12->smallimage = "old12.jpg";
     in(Opcodes::editLot, "C|12|Walnut chair|E|h|12.jpg|1.0|yes|150.0|B7|175.0|25.0||0.0|0.0|");
     EXPECT_EQ(lot12->title, "Walnut chair");
+    EXPECT_TRUE(host.has("flush ../lots/old12.jpg")); // the new picture is loaded afresh
     EXPECT_EQ(ring->lblTitle->text(), "Walnut chair  E");
     in(Opcodes::editLot, "C|99|T|E|h|s|1.0|yes|0.0||0.0|0.0||0.0|0.0|");
     EXPECT_EQ(host.popups, QStringList{"LAn error occured while trying to update data for the lot."});
@@ -505,6 +509,9 @@ TEST_F(DispatchTest, HighBidBatchUpdatesTheLotsAndTheRingOnce)
     EXPECT_EQ(ring->liHighBidders->countItems(), 3);
     EXPECT_EQ(ring->liHighBidders->getItem(0).simplified(), "225 B8");
     EXPECT_EQ(host.model.lastBidTime, host.now);
+    // The Lots tab hears once of the batch, with each lot it touched once.
+    EXPECT_EQ(host.countPrefix("lots tab bids"), 1);
+    EXPECT_TRUE(host.has("lots tab bids 0,1"));
 
     const QStringList bad{"w99|1.0|x|2.0|1.0||-1|-1|", "w12|300.0|B9|325.0|25.0|B8|0.0|0|"};
     in(Opcodes::highBidUpdate, "", &bad);

@@ -36,6 +36,7 @@ public:
     bool isDemo() const override { return demo; }
     bool zipAuctionState() const override { return zipped; }
     void popDocument(const QString &page) override { calls.append("doc " + page); }
+    void popDocumentWithPassword(const QString &page) override { calls.append("secret doc " + page); }
 
     void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid, const QString &bidder,
                                       double purchases, qint64 limit,
@@ -72,6 +73,17 @@ public:
         calls.append(QStringLiteral("lots tab selling %1 %2").arg(index).arg(announcedByNext));
     }
     void closeSaleDialog() override { calls.append("close sale dialog"); }
+    void lotsTabHighBids(const QList<int> &touched) override
+    {
+        QStringList rows;
+        for (int k : touched)
+            rows.append(QString::number(k));
+        calls.append("lots tab bids " + rows.join(','));
+    }
+    std::function<void(const QString &)> imageFlusher() override
+    {
+        return [this](const QString &path) { calls.append("flush " + path); };
+    }
     void removeAllBiddersFromPanels() override { calls.append("bidders removed"); }
 
     // Participants and messages.

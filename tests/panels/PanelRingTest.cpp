@@ -1,12 +1,16 @@
+#include "ImageRecorder.h"
+#include "ImgMgr.h"
 #include "List3.h"
 #include "Opcodes.h"
 #include "PanelControl.h"
 #include "RingFixture.h"
+#include "TestHttpServer.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -480,4 +484,40 @@ TEST_F(PanelRingTest, GroupHeadListsAtMostFifteenImageNumbers)
     EXPECT_EQ(images->getSelectedIndex(), 0);
     EXPECT_EQ(pc().groupCaption, "Group of 20 lots");
     EXPECT_TRUE(host.sent.isEmpty());
+}
+
+TEST_F(PanelRingTest, PicturesOfTheLotOnSaleAndTheNextAreAskedForAndTheOthersDropped)
+{
+    QTemporaryDir dir;
+    TestHttpServer web(dir.filePath("www"));
+    ASSERT_TRUE(web.start());
+    ImageRecorder window;
+    ImgMgr mgr(&window, web.baseUrl(), dir.filePath("Small/"), dir.filePath("XLarge/"), 0);
+    host.pictures = &mgr;
+    host.pictureReceiver = &window;
+    lot12->smallimage = "12.jpg";
+    lot13->smallimage = "13.jpg";
+    auto lot14 = host.addLot("14", "Rug");
+    lot14->smallimage = "rug-1-2.jpg";
+    host.lotsTabLot = "20";
+    mgr.getImage(&window, "../lots/20.jpg", false, "20"); // the Lots tab's
+    mgr.getImage(&window, "../lots/9.jpg", false, "9");   // an old one
+    mgr.getImage(&window, "../logos/noimage.gif");
+    show(Opcodes::startSellingOneLot);
+    EXPECT_EQ(mgr.cachedNames(),
+              (QStringList{"../logos/noimage.gif", "../lots/12.jpg", "../lots/13.jpg", "../lots/20.jpg"}));
+    EXPECT_EQ(pc().pictureName, "../lots/12.jpg");
+
+    // A lot with a set of pictures: the image list chooses which one the control panel shows.
+    host.open("14");
+    show(Opcodes::startSellingOneLot);
+    EXPECT_FALSE(mgr.cachedNames().contains("../lots/12.jpg"));
+    ASSERT_EQ(pc().liImages->countItems(), 2);
+    EXPECT_EQ(pc().pictureName, "../lots/rug-1-2.jpg");
+    pc().liImages->select(1);
+    ring->action(pc().liImages, 1);
+    EXPECT_EQ(pc().pictureName, "../lots/rug-2-2.jpg");
+    EXPECT_TRUE(mgr.cachedNames().contains("../lots/rug-2-2.jpg"));
+    EXPECT_TRUE(host.sent.isEmpty());
+    web.stop();
 }

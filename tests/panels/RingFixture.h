@@ -36,6 +36,13 @@ public:
     int robotBidder() const override { return robot; }
     bool isDemo() const override { return demo; }
     QString currency() const override { return QStringLiteral("USD"); }
+    ImgMgr *imgMgr() override { return pictures; }
+    QObject *imageReceiver() override { return pictureReceiver; }
+    QString lotsTabSelectedLotNo() override { return lotsTabLot; }
+
+    ImgMgr *pictures = nullptr; // none: the ring loads no picture
+    QObject *pictureReceiver = nullptr;
+    QString lotsTabLot;
 
     // Appends an open lot; returns it for further setting.
     std::shared_ptr<Lot> addLot(const QString &lotNo, const QString &title = QStringLiteral("Chair"))

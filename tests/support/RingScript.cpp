@@ -322,3 +322,13 @@ std::optional<std::pair<QString, QString>> RingScript::undoSale(const QString &l
     b->totalPurchases -= amount(bid);
     return std::make_pair(number(b->totalPurchases), b->creditLimit);
 }
+
+bool RingScript::lotState(const QString &lotNo, LotState &state) const
+{
+    std::lock_guard lock(mutex);
+    const auto it = lots.constFind(lotNo.toUpper());
+    if (it == lots.cend())
+        return false;
+    state = *it;
+    return true;
+}

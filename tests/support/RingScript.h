@@ -73,7 +73,7 @@ public:
     std::optional<std::pair<QString, QString>> undoSale(const QString &lotNo, const QString &bidder,
                                                         const QString &bid);
 
-private:
+    // What the server keeps of one lot, for the server's other scripts (the Lots tab's answers).
     struct Bid
     {
         QString bidder;
@@ -98,6 +98,10 @@ private:
         QList<Bid> bids; // newest first
         QList<Bid> offers;
     };
+    // false when the server does not know the lot.
+    bool lotState(const QString &lotNo, LotState &state) const;
+
+private:
     struct BidderState
     {
         QString name;

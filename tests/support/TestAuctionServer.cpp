@@ -1,6 +1,7 @@
 #include "TestAuctionServer.h"
 
 #include "AllUsersScript.h"
+#include "LotsScript.h"
 #include "RelayServerScript.h"
 #include "RingScript.h"
 #include "UsersScript.h"
@@ -382,12 +383,15 @@ void TestAuctionServer::handleFrame(const QString &frame)
     }
     std::shared_ptr<AllUsersScript> allUsers;
     std::shared_ptr<UsersScript> users;
+    std::shared_ptr<LotsScript> lots;
     {
         std::lock_guard lock(mutex);
         allUsers = allUsersScript;
         users = usersScript;
+        lots = lotsScript;
     }
-    // Each request has one owner: the registered users' script, the participants' script, else the ring's.
+    // Each request has one owner: the registered users', the participants' or the Lots tab's script, else
+    // the ring's.
     const char16_t code = frame.at(0).unicode();
     const auto send = [this](const QStringList &answers) {
         if (!answers.isEmpty())
@@ -397,6 +401,8 @@ void TestAuctionServer::handleFrame(const QString &frame)
         send(allUsers->answer(frame));
     else if (users && UsersScript::handles(code))
         send(users->answer(frame));
+    else if (lots && LotsScript::handles(code))
+        send(lots->answer(frame));
     else if (script)
         script->answerAndSend(frame,
                               [this](const QStringList &answers) { return writeBytes(frames(answers)); });
@@ -412,6 +418,12 @@ void TestAuctionServer::setAllUsersScript(std::shared_ptr<AllUsersScript> script
 {
     std::lock_guard lock(mutex);
     allUsersScript = std::move(script);
+}
+
+void TestAuctionServer::setLotsScript(std::shared_ptr<LotsScript> script)
+{
+    std::lock_guard lock(mutex);
+    lotsScript = std::move(script);
 }
 
 void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)

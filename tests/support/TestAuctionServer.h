@@ -15,6 +15,7 @@
 // the login reply, the Auction State (plain or zipped), echo, scripted messages and a record of every frame
 // the console sent. Listens on 127.0.0.1 only; runs on its own thread; stop() ends everything it started.
 class AllUsersScript;
+class LotsScript;
 class RingScript;
 class UsersScript;
 class RelayServerScript;
@@ -63,6 +64,8 @@ public:
     void setUsersScript(std::shared_ptr<UsersScript> script);
     // The envelopes of relay bidders (0x9E) are answered by this script (none: they are only recorded).
     void setRelayScript(std::shared_ptr<RelayServerScript> script);
+    // The Lots tab's other requests are answered by this script.
+    void setLotsScript(std::shared_ptr<LotsScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -130,6 +133,7 @@ private:
     std::shared_ptr<AllUsersScript> allUsersScript;
     std::shared_ptr<UsersScript> usersScript;
     std::shared_ptr<RelayServerScript> relayScript;
+    std::shared_ptr<LotsScript> lotsScript;
     bool open = false;
     bool pauseReading = false;
 };

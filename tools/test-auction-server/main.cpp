@@ -1,9 +1,11 @@
 // The test auction server as a program: a sample auction of a few hundred lots on 127.0.0.1, with its web
-// side (auction list, auctioneer page, auction information, sounds) and three simulated Internet bidders. It
-// writes a configuration file for the console and prints "READY" once both sides listen; it runs until it is
-// interrupted.
+// side (auction list, auctioneer page, auction information, sounds, lot pictures) and three simulated
+// Internet bidders. It writes a configuration file for the console and prints "READY" once both sides listen;
+// it runs until it is interrupted.
 #include "AllUsersScript.h"
 #include "AuctionStateBuilder.h"
+#include "LotsScript.h"
+#include "PictureFixture.h"
 #include "RelayServerScript.h"
 #include "RingScript.h"
 #include "SunAudioFixture.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -44,6 +47,59 @@ QByteArray tone(int samples, int period)
 // being sold.
 const QStringList internetBidders = {QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")};
 
+// The lot pictures: most lots have their own, one lot in seven a set of three, one in ten a picture larger
+// than the Lots tab's box, lot 13 a GIF; lot 17 has none and the picture of lot 19 is missing. Past the
+// first 500 lots the pictures repeat.
+constexpr int distinctPictures = 500;
+
+QString smallImageOf(int lot)
+{
+    const int k = (lot - 1) % distinctPictures + 1;
+    if (k == 17)
+        return QString();
+    if (k == 19)
+        return QStringLiteral("missing19.jpg");
+    if (k == 13)
+        return QStringLiteral("13.gif");
+    if (k % 7 == 0)
+        return QStringLiteral("lot") + decimal(k) + QStringLiteral("-1-3.jpg");
+    return decimal(k) + QStringLiteral(".jpg");
+}
+
+// Writes the pictures into the web side's folder, and a local copy of every fifth one into the console's
+// small-picture folder (the rest come from the web).
+void writeLotPictures(int nbLots, TestHttpServer &web, const QString &localSmallDir)
+{
+    QDir().mkpath(localSmallDir);
+    for (int k = 1; k <= std::min(nbLots, distinctPictures); ++k) {
+        const QString name = smallImageOf(k);
+        if (name.isEmpty() || name.startsWith(QLatin1String("missing")))
+            continue;
+        const QColor colour = QColor::fromHsv((k * 47) % 360, 140, 200);
+        const int w = k % 10 == 0 ? 720 : 150 + (k % 5) * 20;
+        const int h = k % 10 == 0 ? 540 : 110 + (k % 3) * 25;
+        QStringList names{name};
+        if (Utils::isMultiImagesFirstImage(name))
+            names = Utils::getMultiImagesImageList(name);
+        for (int i = 0; i < names.size(); ++i) {
+            const QByteArray bytes = name.endsWith(QLatin1String(".gif"))
+                                         ? PictureFixture::gif(w, h, colour)
+                                         : PictureFixture::jpeg(w, h, colour.darker(100 + 30 * i));
+            web.putFile(QStringLiteral("lots/") + names.at(i), bytes);
+            if (k % 5 == 0) {
+                QFile local(localSmallDir + names.at(i));
+                if (local.open(QIODevice::WriteOnly))
+                    local.write(bytes);
+            }
+        }
+        if (k <= 30) // large pictures for the first lots
+            web.putFile(QStringLiteral("lots/") + decimal(k) + QStringLiteral("L.jpg"),
+                        PictureFixture::jpeg(800, 600, colour));
+    }
+    web.putFile(QStringLiteral("logos/noimage.gif"), PictureFixture::gif(120, 90, QColor(200, 200, 200)));
+    web.putFile(QStringLiteral("lots/NAO.jpg"), PictureFixture::jpeg(300, 120, QColor(180, 40, 40)));
+}
+
 // The auction's demo account, which the auctioneer page fills into the console's login form.
 const QString demoName = QStringLiteral("demo1");
 const QString demoPassword = QStringLiteral("demo1pw");
@@ -51,7 +107,7 @@ const QString demoPassword = QStringLiteral("demo1pw");
 // The audience (the Internet bidders and a few more people, some logged in) and the canned messages; every
 // registered bidder unlimited unless a credit limit is given.
 AuctionStateBuilder sampleState(int nbLots, const QString &openLot, AllUsersScript &allUsers,
-                                UsersScript &users, const QString &creditLimit)
+                                UsersScript &users, LotsScript &lotsScript, const QString &creditLimit)
 {
     AuctionStateBuilder b;
     users.describeSampleAudience(b, internetBidders);
@@ -68,14 +124,20 @@ AuctionStateBuilder sampleState(int nbLots, const QString &openLot, AllUsersScri
     b.currLotIdx = QStringLiteral("-1");
     static const char *things[] = {"Chair", "Table", "Lamp", "Clock", "Vase", "Painting", "Rug", "Mirror"};
     for (int i = 1; i <= nbLots; ++i) {
-        auto lot = AuctionStateBuilder::LotDesc::make(decimal(i), QLatin1String(things[i % 8]) +
-                                                                      QStringLiteral(" no. ") + decimal(i));
+        // Lot numbers travel in their expanded form, as the auction server writes them.
+        auto lot = AuctionStateBuilder::LotDesc::make(Utils::expandLotNo(decimal(i)),
+                                                      QLatin1String(things[i % 8]) + QStringLiteral(" no. ") +
+                                                          decimal(i));
         lot.estimation = decimal(100 + (i % 20) * 50) + QStringLiteral("-") + decimal(200 + (i % 20) * 80);
         lot.asking = decimal(50 + (i % 20) * 25) + QStringLiteral(".0");
         lot.askingInc = QStringLiteral("5.0");
         if (lot.lotNo.compare(openLot, Qt::CaseInsensitive) == 0)
             b.currLotIdx = decimal(i - 1);
+        lot.smallimage = smallImageOf(i);
+        lot.largeimage = decimal((i - 1) % distinctPictures + 1) + QStringLiteral("L.jpg");
+        lot.html = QStringLiteral("lot") + decimal(i) + QStringLiteral(".htm");
         b.lots.append(lot);
+        lotsScript.addLot(lot);
     }
     return b;
 }
@@ -153,7 +215,7 @@ int main(int argc, char **argv)
         } else if (option == QLatin1String("--dir")) {
             outDir = value;
         } else if (option == QLatin1String("--open-lot")) {
-            openLot = value;
+            openLot = Utils::expandLotNo(value);
         } else if (option == QLatin1String("--credit-limit")) {
             if (Utils::getlong(value) < 0)
                 return printUsage(false);
@@ -164,7 +226,10 @@ int main(int argc, char **argv)
     }
     auto allUsers = std::make_shared<AllUsersScript>(demoName, demoPassword);
     auto users = std::make_shared<UsersScript>(demoName);
-    const AuctionStateBuilder state = sampleState(nbLots, openLot, *allUsers, *users, creditLimit);
+    // The Lots tab's script reads the lots' amounts and state from the ring's script, set below.
+    auto lotsScript = std::make_shared<LotsScript>(nullptr, demoName);
+    const AuctionStateBuilder state =
+        sampleState(nbLots, openLot, *allUsers, *users, *lotsScript, creditLimit);
     if (!openLot.isEmpty() && state.currLotIdx == QLatin1String("-1")) {
         QTextStream(stderr) << "test-auction-server: the sample auction has no lot " << openLot << "\n";
         return 1;
@@ -199,12 +264,14 @@ int main(int argc, char **argv)
     script->loadState(state);
     script->setAuctioneerPassword(demoPassword);
     allUsers->setRing(script);
+    lotsScript->setRing(script);
     server.setAccount(demoName, demoPassword);
     server.setRingScript(script);
     server.setAllUsersScript(allUsers);
     server.setUsersScript(users);
     // Bidders of a console that relays them (BASERVER) log in and are answered as the server would.
     server.setRelayScript(std::make_shared<RelayServerScript>());
+    server.setLotsScript(lotsScript);
     const QString base = web->baseUrl();
     web->putFile(QStringLiteral("auctioneer/index.htm"),
                  indexPage(basePort, !creditLimit.isEmpty()).toUtf8());
@@ -234,6 +301,8 @@ int main(int argc, char **argv)
     web->putFile(QStringLiteral("auctioneer/sounds/internetbid.au"), tone(1600, 5));
     web->putFile(QStringLiteral("auctioneer/sounds/bidderin.au"), tone(1600, 12));
     web->putFile(QStringLiteral("auctioneer/sounds/auctioneerout.au"), tone(1600, 16));
+    // The console runs in this folder: its small-picture folder is the event's "Small" below it.
+    writeLotPictures(nbLots, *web, outDir + QStringLiteral("/SAMPLE1/Small/"));
 
     const QString config = outDir + QStringLiteral("/gavelstand.cfg");
     QFile cfg(config);
@@ -252,6 +321,8 @@ int main(int argc, char **argv)
     Utils::printLine(QStringLiteral("READY base port ") + decimal(basePort) + QStringLiteral(", web ") +
                      base + QStringLiteral(", lots ") + decimal(nbLots) + QStringLiteral(", config ") +
                      config);
+    Utils::printLine(
+        QStringLiteral("Choose a lot in the Lots tab and press SEND TO RING to start selling it."));
 
     // Now and then an Internet bidder bids on the lot being sold.
     std::mutex bidMutex;
