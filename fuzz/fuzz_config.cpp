@@ -32,7 +32,7 @@ QStringList expectedKVTURL(const QString &raw)
     static const QString key = QStringLiteral("KVTURL=");
     const QString line = Utils::trim(raw);
     for (qsizetype at = 0; at + key.size() <= line.size(); ++at) {
-        if (line.mid(at, key.size()).toUpper() != key)
+        if (line.at(at + key.size() - 1) != u'=' || line.mid(at, key.size()).toUpper() != key)
             continue;
         const QString value = line.mid(at + key.size());
         const qsizetype slash = value.lastIndexOf(u'/');
