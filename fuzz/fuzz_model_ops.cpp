@@ -4,9 +4,9 @@
 // or only read left the model exactly as it was.
 #include "../tests/support/ModelSnapshot.h"
 #include "Data.h"
+#include "ModelConsistency.h"
 #include "Opcodes.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -105,42 +105,7 @@ private:
     const uint8_t *end;
 };
 
-void require(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-void checkConsistent(const Data &data)
-{
-    require(data.vtLots.size() == data.htLots.size());
-    QSet<QString> seen;
-    for (const Data::LotPtr &lot : data.vtLots) {
-        require(lot != nullptr);
-        const QString key = lot->lotNo.toUpper();
-        require(!seen.contains(key));
-        seen.insert(key);
-        require(data.htLots.value(key) == lot);
-        require(lot->vtOffers.size() == lot->htOffersByName.size());
-        for (const Lot::OfferPtr &offer : lot->vtOffers)
-            require(lot->htOffersByName.value(offer->bidderName.toUpper()) == offer);
-    }
-    require(data.vtGroupOrSets.size() == data.htGroupOrSets.size());
-    for (auto it = data.htGroupOrSets.begin(); it != data.htGroupOrSets.end(); ++it) {
-        require(data.vtGroupOrSets.contains(it.value()));
-        require(it.value()->size() >= 2);
-        require(it.value()->at(1).toUpper() == it.key());
-    }
-    // Lookups that walk the model must stay inside it.
-    if (data.inRange(data.currLotIdx))
-        require(data.getCurrentLot() == data.vtLots[data.currLotIdx]);
-    for (const Data::LotPtr &lot : data.vtLots) {
-        for (int idx : data.getGroupIndexes(lot->lotNo))
-            require(data.inRange(idx));
-        for (int idx : data.getGroupOrSetIndexes(lot->lotNo))
-            require(data.inRange(idx));
-    }
-}
+using ModelConsistency::require;
 
 // True when the operation refused or only read: the model must then be exactly as before.
 bool step(Data &data, Input &in)
@@ -287,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const QString before = ModelSnapshot::take(data);
         if (step(data, in))
             require(ModelSnapshot::take(data) == before);
-        checkConsistent(data);
+        ModelConsistency::check(data);
     }
     return 0;
 }

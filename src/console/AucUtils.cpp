@@ -360,16 +360,22 @@ bool readLines(const QString &name, QStringList &lines, QString &error)
         error = f.errorString();
         return false;
     }
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    lines = AucUtils::configLines(bytes);
     return true;
 }
 
 } // namespace
+
+QStringList AucUtils::configLines(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
 
 QString AucUtils::readConfigFile(const QString &name)
 {
@@ -377,6 +383,11 @@ QString AucUtils::readConfigFile(const QString &name)
     QString error;
     if (!readLines(name, lines, error))
         return QStringLiteral("Error reading configuration file ") + name + QStringLiteral(": ") + error;
+    return readConfigLines(lines);
+}
+
+QString AucUtils::readConfigLines(const QStringList &lines)
+{
     for (const QString &raw : lines) {
         const QString line = Utils::trim(raw);
         if (line.isEmpty() || line.startsWith(u';'))
@@ -395,10 +406,35 @@ QString AucUtils::readConfigFileKVTURL(QStringList &list)
     if (!readLines(configFileName, lines, error))
         return QStringLiteral("Error in reading file ") + configFileName +
                QStringLiteral(" to collect the KVTURL parameters.");
+    collectKVTURLs(lines, list);
+    return QString();
+}
+
+namespace {
+
+// Where key (upper case) first occurs in text compared in upper case, or -1. Each character is
+// upper-cased on its own: upper-casing the whole text lengthens it at a ligature or a sharp s, and
+// a position found in that copy would cut the text after the key in the wrong place.
+qsizetype indexOfUpperCased(const QString &text, const QString &key)
+{
+    for (qsizetype at = 0; at + key.size() <= text.size(); ++at) {
+        qsizetype i = 0;
+        while (i < key.size() && text.at(at + i).toUpper() == key.at(i))
+            ++i;
+        if (i == key.size())
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
+void AucUtils::collectKVTURLs(const QStringList &lines, QStringList &list)
+{
     static const QString key = QStringLiteral("KVTURL=");
     for (const QString &raw : lines) {
         const QString line = Utils::trim(raw);
-        const qsizetype at = line.toUpper().indexOf(key);
+        const qsizetype at = indexOfUpperCased(line, key);
         if (at < 0 || at + key.size() >= line.size())
             continue;
         const QString value = line.mid(at + key.size());
@@ -407,7 +443,6 @@ QString AucUtils::readConfigFileKVTURL(QStringList &list)
             continue;
         list.append(value.left(slash + 1));
     }
-    return QString();
 }
 
 QString AucUtils::getUserSelectedAuction2(PanelAuctionList *window)

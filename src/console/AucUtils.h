@@ -34,7 +34,13 @@ public:
 
     QString processArg(const QString &line);
     QString readConfigFile(const QString &name);
+    // The settings of a configuration file's lines, in order: "" or the error that ends the start-up.
+    QString readConfigLines(const QStringList &lines);
     QString readConfigFileKVTURL(QStringList &list);
+    // A configuration file's text as lines: a line ends at LF, CR or CR LF.
+    static QStringList configLines(const QByteArray &bytes);
+    // The server base URLs named by the KVTURL lines of a configuration file, in order.
+    static void collectKVTURLs(const QStringList &lines, QStringList &list);
 
     // Reads the auction list for the chooser: "" or the reason it could not be had.
     QString getUserSelectedAuction2(PanelAuctionList *listWindow);

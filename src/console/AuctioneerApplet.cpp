@@ -921,27 +921,18 @@ std::optional<QString> AuctioneerApplet::getParameter(const QString &name) const
 bool AuctioneerApplet::getParamBoolean(const QString &name, bool defaultValue, const QString &yesText,
                                        const QString &noText)
 {
-    const std::optional<QString> v = getParameter(name);
-    if (v && v->compare(yesText, Qt::CaseInsensitive) == 0) {
-        tellParam(name, *v);
-        return true;
-    }
-    if (v && v->compare(noText, Qt::CaseInsensitive) == 0) {
-        tellParam(name, *v);
-        return false;
-    }
-    tellParamMissing(name, defaultValue ? yesText : noText);
-    return defaultValue;
+    return PageParameters::boolean([this](const QString &n) { return getParameter(n); }, vtParams, name,
+                                   defaultValue, yesText, noText);
 }
 
 void AuctioneerApplet::tellParam(const QString &name, const QString &value)
 {
-    vtParams.append(name + QStringLiteral("=") + value);
+    PageParameters::tell(vtParams, name, value);
 }
 
 void AuctioneerApplet::tellParamMissing(const QString &name, const QString &value)
 {
-    vtParams.append(name + QStringLiteral(" missing, assuming value=") + value);
+    PageParameters::tellMissing(vtParams, name, value);
 }
 
 void AuctioneerApplet::closeEvent(QCloseEvent *event)

@@ -5,28 +5,54 @@
 
 #include <QUrl>
 
-QString PageParameters::text(AuctioneerApplet &c, const QString &name, const QString &defaultValue,
-                             const QString &missingText)
+void PageParameters::tell(QStringList &told, const QString &name, const QString &value)
 {
-    const std::optional<QString> v = c.getParameter(name);
-    if (v && !v->isEmpty()) {
-        c.tellParam(name, *v);
-        return *v;
+    told.append(name + QStringLiteral("=") + value);
+}
+
+void PageParameters::tellMissing(QStringList &told, const QString &name, const QString &value)
+{
+    told.append(name + QStringLiteral(" missing, assuming value=") + value);
+}
+
+bool PageParameters::boolean(const Lookup &lookup, QStringList &told, const QString &name, bool defaultValue,
+                             const QString &yesText, const QString &noText)
+{
+    const std::optional<QString> v = lookup(name);
+    if (v && v->compare(yesText, Qt::CaseInsensitive) == 0) {
+        tell(told, name, *v);
+        return true;
     }
-    c.tellParamMissing(name, missingText);
+    if (v && v->compare(noText, Qt::CaseInsensitive) == 0) {
+        tell(told, name, *v);
+        return false;
+    }
+    tellMissing(told, name, defaultValue ? yesText : noText);
     return defaultValue;
 }
 
-int PageParameters::number(AuctioneerApplet &c, const QString &name, int defaultValue, int minimum,
-                           const QString &missingText)
+QString PageParameters::text(const Lookup &lookup, QStringList &told, const QString &name,
+                             const QString &defaultValue, const QString &missingText)
 {
-    const std::optional<QString> v = c.getParameter(name);
+    const std::optional<QString> v = lookup(name);
+    if (v && !v->isEmpty()) {
+        tell(told, name, *v);
+        return *v;
+    }
+    tellMissing(told, name, missingText);
+    return defaultValue;
+}
+
+int PageParameters::number(const Lookup &lookup, QStringList &told, const QString &name, int defaultValue,
+                           int minimum, const QString &missingText)
+{
+    const std::optional<QString> v = lookup(name);
     const int n = v ? Utils::getint(*v) : -1;
     if (v && n >= minimum) {
-        c.tellParam(name, *v);
+        tell(told, name, *v);
         return n;
     }
-    c.tellParamMissing(name, missingText);
+    tellMissing(told, name, missingText);
     return defaultValue;
 }
 
@@ -54,41 +80,48 @@ QString PageParameters::checkEventNo(const QString &eventNo)
 
 QString PageParameters::read(AuctioneerApplet &c)
 {
+    return read([&c](const QString &name) { return c.getParameter(name); }, c.serverBaseURL, c.vtParams);
+}
+
+QString PageParameters::read(const Lookup &lookup, const QString &serverBaseURL, QStringList &told)
+{
     const QString yes = QStringLiteral("YES");
     const QString no = QStringLiteral("NO");
     const QString blank = QStringLiteral("blank");
     const QString null = QStringLiteral("null");
 
-    remAuth = c.getParamBoolean(QStringLiteral("REMAUTH"), false, yes, no);
-    useCreditLimit = c.getParamBoolean(QStringLiteral("USECREDITLIMIT"), false, yes, no);
-    useOffers = c.getParamBoolean(QStringLiteral("USEOFFERS"), true, yes, no);
-    confirmUndo = c.getParamBoolean(QStringLiteral("CONFIRM_UNDO"), true, yes, no);
-    confirmDeleteOffer = c.getParamBoolean(QStringLiteral("CONFIRM_DELETE_OFFER"), true, yes, no);
-    showBidOnBehalf = c.getParamBoolean(QStringLiteral("SHOWBIDONBEHALF"), true, yes, no);
-    isNumericBidder = c.getParamBoolean(QStringLiteral("ISNUMERICBIDDER"), false, yes, no);
-    randPort = c.getParamBoolean(QStringLiteral("RANDPORT"), true, yes, no);
-    showNbpLabel = c.getParamBoolean(QStringLiteral("SHOWNBPLABEL"), false, yes, no);
-    browser = text(c, QStringLiteral("BROWSER"), QString(""), blank);
-    isDemo = c.getParamBoolean(QStringLiteral("ISDEMO"), false, yes, no);
-    zipAs = c.getParamBoolean(QStringLiteral("ZIPAS"), false, yes, no);
-    remindWelcome = c.getParamBoolean(QStringLiteral("REMINDWELCOME"), true, yes, no);
-    groupNbLotsToShow = number(c, QStringLiteral("GROUPNBLOTSTOSHOW"), 25, 1, QStringLiteral("25"));
-    allowBidderChange = c.getParamBoolean(QStringLiteral("ALLOW_BIDDER_CHANGE"), false, yes, no);
+    remAuth = boolean(lookup, told, QStringLiteral("REMAUTH"), false, yes, no);
+    useCreditLimit = boolean(lookup, told, QStringLiteral("USECREDITLIMIT"), false, yes, no);
+    useOffers = boolean(lookup, told, QStringLiteral("USEOFFERS"), true, yes, no);
+    confirmUndo = boolean(lookup, told, QStringLiteral("CONFIRM_UNDO"), true, yes, no);
+    confirmDeleteOffer = boolean(lookup, told, QStringLiteral("CONFIRM_DELETE_OFFER"), true, yes, no);
+    showBidOnBehalf = boolean(lookup, told, QStringLiteral("SHOWBIDONBEHALF"), true, yes, no);
+    isNumericBidder = boolean(lookup, told, QStringLiteral("ISNUMERICBIDDER"), false, yes, no);
+    randPort = boolean(lookup, told, QStringLiteral("RANDPORT"), true, yes, no);
+    showNbpLabel = boolean(lookup, told, QStringLiteral("SHOWNBPLABEL"), false, yes, no);
+    browser = text(lookup, told, QStringLiteral("BROWSER"), QString(""), blank);
+    isDemo = boolean(lookup, told, QStringLiteral("ISDEMO"), false, yes, no);
+    zipAs = boolean(lookup, told, QStringLiteral("ZIPAS"), false, yes, no);
+    remindWelcome = boolean(lookup, told, QStringLiteral("REMINDWELCOME"), true, yes, no);
+    groupNbLotsToShow =
+        number(lookup, told, QStringLiteral("GROUPNBLOTSTOSHOW"), 25, 1, QStringLiteral("25"));
+    allowBidderChange = boolean(lookup, told, QStringLiteral("ALLOW_BIDDER_CHANGE"), false, yes, no);
     allowVideoNumberSelection =
-        c.getParamBoolean(QStringLiteral("ALLOW_VIDEO_NUMBER_SELECTION"), false, yes, no);
-    const QString screen = text(c, QStringLiteral("SCREEN_SETUP"), screenSetUpStandard, screenSetUpStandard);
+        boolean(lookup, told, QStringLiteral("ALLOW_VIDEO_NUMBER_SELECTION"), false, yes, no);
+    const QString screen =
+        text(lookup, told, QStringLiteral("SCREEN_SETUP"), screenSetUpStandard, screenSetUpStandard);
     screenSetUp =
         screen.compare(screenSetUpSecond, Qt::CaseInsensitive) == 0 ? screenSetUpSecond : screenSetUpStandard;
     if (isDemo) {
-        defaultDemoName = text(c, QStringLiteral("DEFAULTDEMONAME"), demoDefault, demoDefault);
+        defaultDemoName = text(lookup, told, QStringLiteral("DEFAULTDEMONAME"), demoDefault, demoDefault);
         // The password is read like any parameter but never written out.
-        const std::optional<QString> pwd = c.getParameter(QStringLiteral("DEFAULTDEMOPWD"));
+        const std::optional<QString> pwd = lookup(QStringLiteral("DEFAULTDEMOPWD"));
         if (pwd && !pwd->isEmpty()) {
             defaultDemoPwd = *pwd;
-            c.tellParam(QStringLiteral("DEFAULTDEMOPWD"), QStringLiteral("****"));
+            tell(told, QStringLiteral("DEFAULTDEMOPWD"), QStringLiteral("****"));
         } else {
             defaultDemoPwd = demoDefault;
-            c.tellParamMissing(QStringLiteral("DEFAULTDEMOPWD"), QStringLiteral("****"));
+            tellMissing(told, QStringLiteral("DEFAULTDEMOPWD"), QStringLiteral("****"));
         }
     } else {
         defaultDemoName = QString("");
@@ -96,21 +129,22 @@ QString PageParameters::read(AuctioneerApplet &c)
     }
     increments.clear();
     for (int i = 1;; ++i) {
-        const std::optional<QString> v = c.getParameter(QStringLiteral("INC") + QString::number(i));
+        const std::optional<QString> v = lookup(QStringLiteral("INC") + QString::number(i));
         if (!v || Utils::getdouble(*v) < 0)
             break;
         increments.append(*v);
     }
-    eventNo = text(c, QStringLiteral("EVENTNO"), QString(""), blank);
-    echoInterval = number(c, QStringLiteral("ECHOINTERVAL"), 15000, 0, QStringLiteral("15000"));
-    echoTimeout = number(c, QStringLiteral("ECHOTIMEOUT"), 40000, 0, QStringLiteral("40000"));
-    location = text(c, QStringLiteral("LOCATION"), QString(""), blank);
-    const QString urlHost = QUrl(c.serverBaseURL).host();
-    serverHost = text(c, QStringLiteral("SERVERHOST"), urlHost, urlHost.isEmpty() ? null : urlHost);
-    serverIP = text(c, QStringLiteral("SERVERIP"), QString(""), null);
-    serverBasePort = number(c, QStringLiteral("SERVERBASEPORT"), -1, 0, null);
-    iBuffSize = number(c, QStringLiteral("IBUFFSIZE"), 32768, 1, QStringLiteral("32768"));
-    oBuffSize = number(c, QStringLiteral("OBUFFSIZE"), 8192, 1, QStringLiteral("8192"));
+    eventNo = text(lookup, told, QStringLiteral("EVENTNO"), QString(""), blank);
+    echoInterval = number(lookup, told, QStringLiteral("ECHOINTERVAL"), 15000, 0, QStringLiteral("15000"));
+    echoTimeout = number(lookup, told, QStringLiteral("ECHOTIMEOUT"), 40000, 0, QStringLiteral("40000"));
+    location = text(lookup, told, QStringLiteral("LOCATION"), QString(""), blank);
+    const QString urlHost = QUrl(serverBaseURL).host();
+    serverHost =
+        text(lookup, told, QStringLiteral("SERVERHOST"), urlHost, urlHost.isEmpty() ? null : urlHost);
+    serverIP = text(lookup, told, QStringLiteral("SERVERIP"), QString(""), null);
+    serverBasePort = number(lookup, told, QStringLiteral("SERVERBASEPORT"), -1, 0, null);
+    iBuffSize = number(lookup, told, QStringLiteral("IBUFFSIZE"), 32768, 1, QStringLiteral("32768"));
+    oBuffSize = number(lookup, told, QStringLiteral("OBUFFSIZE"), 8192, 1, QStringLiteral("8192"));
     return checkEventNo(eventNo);
 }
 

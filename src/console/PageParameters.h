@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class AuctioneerApplet;
 
 // The console's page parameters with their defaults, read once per start through the main window's
@@ -44,16 +47,27 @@ public:
     int iBuffSize = 32768;
     int oBuffSize = 8192;
 
+    // A parameter's value, or nothing when the page does not define it.
+    using Lookup = std::function<std::optional<QString>(const QString &name)>;
+
     // Reads every parameter; "" or the error that ends the start-up.
     QString read(AuctioneerApplet &controller);
+    // The same through any lookup: serverBaseURL gives the default server host, and every value read
+    // (or default assumed) is appended to told, as the main window's parameter list records them.
+    QString read(const Lookup &lookup, const QString &serverBaseURL, QStringList &told);
+    // A YES/NO parameter: yesText or noText in any case, else the default; recorded in told.
+    static bool boolean(const Lookup &lookup, QStringList &told, const QString &name, bool defaultValue,
+                        const QString &yesText, const QString &noText);
+    static void tell(QStringList &told, const QString &name, const QString &value);
+    static void tellMissing(QStringList &told, const QString &name, const QString &value);
     // The parameter list and the increments as written to the run log.
     QString dump(const QStringList &vtParams) const;
     // "" when the event number can name the local image folder, else the reason.
     static QString checkEventNo(const QString &eventNo);
 
 private:
-    QString text(AuctioneerApplet &c, const QString &name, const QString &defaultValue,
-                 const QString &missingText);
-    int number(AuctioneerApplet &c, const QString &name, int defaultValue, int minimum,
-               const QString &missingText);
+    static QString text(const Lookup &lookup, QStringList &told, const QString &name,
+                        const QString &defaultValue, const QString &missingText);
+    static int number(const Lookup &lookup, QStringList &told, const QString &name, int defaultValue,
+                      int minimum, const QString &missingText);
 };

@@ -62,7 +62,6 @@ public:
     static bool isValidURL(const QString &url);
     static QString removeHtml(const QString &text);
     static QString getHexString(const QByteArray &bytes);
-
-private:
+    // The lines of a fetched text file, as fetchFileHTTP gives them: a line ends at LF, CR or CR LF.
     static QStringList splitLines(const QByteArray &body);
 };

@@ -145,12 +145,14 @@ TEST(Configuration, KvtUrlCollectorReadsEveryMention)
                 "KVTURL=\n"
                 "KVTURL=/abc\n"
                 "KVTURL=abc\n"
-                "KVTURL=http://host/dir/\n");
+                "KVTURL=http://host/dir/\n"
+                // Letters that grow when upper-cased must not move the value.
+                "; Stra\xc3\x9f\x65 \xef\xac\x85 KVTURL=http://h3/x/\n");
     }
     QStringList list;
     EXPECT_EQ(e.env.readConfigFileKVTURL(list), "");
-    EXPECT_EQ(list,
-              (QStringList{"http://host/dir/", "http://host/dir/", "http://h2/a/", "http://host/dir/"}));
+    EXPECT_EQ(list, (QStringList{"http://host/dir/", "http://host/dir/", "http://h2/a/", "http://host/dir/",
+                                 "http://h3/x/"}));
 
     e.env.configFileName = dir.filePath("none.cfg");
     list.clear();
