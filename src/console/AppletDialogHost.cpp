@@ -1,6 +1,7 @@
 #include "AppletDialogHost.h"
 
 #include "AuctioneerApplet.h"
+#include "Data.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
 
@@ -96,4 +97,16 @@ void AppletDialogHost::openDownloadPage()
 void AppletDialogHost::closeSellSamePriceDialog()
 {
     app.closeSellSamePriceDialog();
+}
+
+// ---- Increment-table editor ----
+
+Data *AppletDialogHost::auctionData()
+{
+    return app.data.get();
+}
+
+void AppletDialogHost::popDialog(const QString &text)
+{
+    app.popDialog(text);
 }

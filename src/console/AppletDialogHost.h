@@ -30,6 +30,10 @@ public:
     void openDownloadPage() override;
     void closeSellSamePriceDialog() override;
 
+    // Increment-table editor.
+    Data *auctionData() override;
+    void popDialog(const QString &text) override;
+
 private:
     AuctioneerApplet &app;
 };

@@ -8,8 +8,11 @@
 #include "Data.h"
 #include "MessageOkThread.h"
 #include "MsgPanel.h"
+#include "PS1.h"
+#include "PS2.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
+#include "PanelSettings.h"
 #include "ReadZipAs.h"
 #include "Tabs.h"
 
@@ -203,4 +206,35 @@ void AppletDispatchHost::showFinalDataMessage(const QString &text)
     MessageOkThread(app.dialogHost(), QStringLiteral("Final Data Generation"), text, true, false, false,
                     false)
         .start();
+}
+
+// ---- Settings panel ----
+
+bool AppletDispatchHost::writeToServer(const QString &message)
+{
+    return app.panelLogin && app.panelLogin->writeToServer(message);
+}
+
+PanelSettings *AppletDispatchHost::settingsPanel()
+{
+    return app.panelSettings;
+}
+
+void AppletDispatchHost::redisplayTabs()
+{
+    if (app.panelSettings)
+        app.panelSettings->redisplay();
+}
+
+void AppletDispatchHost::setCurrency(const QString &currency)
+{
+    app.currency = currency;
+    if (app.panelSettings)
+        app.panelSettings->ps2->setSellingCurrency(currency);
+}
+
+void AppletDispatchHost::setTimedAuctionBox(bool on)
+{
+    if (app.panelSettings)
+        app.panelSettings->ps1->setTimedAuctionBox(on);
 }

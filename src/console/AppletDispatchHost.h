@@ -42,6 +42,13 @@ public:
     void showStatusTimeLeftButton(bool on) override;
     void showFinalDataMessage(const QString &text) override;
 
+    // Settings panel.
+    bool writeToServer(const QString &message) override;
+    PanelSettings *settingsPanel() override;
+    void redisplayTabs() override;
+    void setCurrency(const QString &currency) override;
+    void setTimedAuctionBox(bool on) override;
+
 private:
     AuctioneerApplet &app;
 };

@@ -2,7 +2,9 @@
 
 #include "AuctioneerApplet.h"
 #include "Data.h"
+#include "PS1.h"
 #include "PanelLogin.h"
+#include "PanelSettings.h"
 #include "SoundsKVT.h"
 
 #include <QDateTime>
@@ -74,4 +76,14 @@ void AppletRingHost::playSound(const QString &name)
 {
     if (app.soundsKVT)
         app.soundsKVT->playSound(name);
+}
+
+bool AppletRingHost::playSoundOnNewBid() const
+{
+    return app.panelSettings ? app.panelSettings->ps1->soundOnNewBid() : true;
+}
+
+bool AppletRingHost::doNotLoadSmallImages() const
+{
+    return app.panelSettings && app.panelSettings->ps1->doNotLoadSmallImages();
 }

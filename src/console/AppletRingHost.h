@@ -23,6 +23,9 @@ public:
     QColor colorMainBG() const override;
     QColor colorMainFG() const override;
     void playSound(const QString &name) override;
+    // The Auction Control page's local preferences.
+    bool playSoundOnNewBid() const override;
+    bool doNotLoadSmallImages() const override;
 
 private:
     AuctioneerApplet &app;

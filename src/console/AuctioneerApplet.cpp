@@ -3,6 +3,7 @@
 #include "AppletDialogHost.h"
 #include "AppletDispatchHost.h"
 #include "AppletRingHost.h"
+#include "AppletSettingsHost.h"
 #include "AucUtils.h"
 #include "AuctioneerAppletDispatch.h"
 #include "BrowserControl.h"
@@ -15,10 +16,13 @@
 #include "MessageYesNoThread.h"
 #include "MsgPanel.h"
 #include "Opcodes.h"
+#include "PS1.h"
 #include "PageParameters.h"
 #include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
+#include "PanelSettings.h"
+#include "PasswordPage.h"
 #include "ReadZipAs.h"
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
@@ -73,6 +77,8 @@ AuctioneerApplet::~AuctioneerApplet()
     // The ring uses its host, which goes with the members, before the window deletes its children.
     delete panelRing;
     panelRing = nullptr;
+    delete panelSettings;
+    panelSettings = nullptr;
 }
 
 QString AuctioneerApplet::init()
@@ -307,11 +313,14 @@ void AuctioneerApplet::doInit()
     panelsW = width() - ringWidth - 20;
     panelsH = height() - 55;
     // The tab pages are built by their own panels; until then each tab owns an empty page in its place.
-    for (QWidget **page : {&panelLots, &panelGroups, &panelUsers, &panelAllUsers, &panelSettings}) {
+    for (QWidget **page : {&panelLots, &panelGroups, &panelUsers, &panelAllUsers}) {
         *page = new QWidget(this);
         (*page)->setGeometry(panelsX, panelsY, panelsW, panelsH);
         (*page)->hide();
     }
+    settingsHost = std::make_unique<AppletSettingsHost>(*this);
+    panelSettings = new PanelSettings(this, *settingsHost, panelsX, panelsY, panelsW, panelsH);
+    panelSettings->hide();
     tabsRight = new Tabs(this, 5, ringWidth + 10, 30, width() - ringWidth - 15, 20);
     tabsRight->setViewerShownQuery([this] { return panelAuctionViewerShown(); });
     tabsRight->addTab(QStringLiteral("Lots"), panelLots);
@@ -514,6 +523,11 @@ void AuctioneerApplet::toNormalMode()
         tabsRight->showBar();
         tabsRight->showPanel(panelSettings);
     }
+    if (panelSettings) {
+        panelSettings->showFirstPage();
+        if (panelSettings->ps1->cbxAuctionViewer)
+            panelSettings->ps1->cbxAuctionViewer->setChecked(false);
+    }
     setGeometry(30, 10, 1024, 585);
 }
 
@@ -710,17 +724,35 @@ void AuctioneerApplet::disableGuestLogin(const QString &d)
 
 void AuctioneerApplet::endAuction()
 {
-    // The ring's automatic image scrolling stops with its check box; the settings page's end button comes
-    // with that page.
+    // The ring's automatic image scrolling stops with its check box.
     if (panelRing && panelRing->panelControl && panelRing->panelControl->cbxScrollImages)
         panelRing->panelControl->cbxScrollImages->setChecked(false);
     panelLogin->writeToServer(QStringLiteral("b"));
+    if (panelSettings)
+        panelSettings->ps1->endAuctionRequested();
 }
 
 void AuctioneerApplet::openDownloadPage()
 {
     if (aucUtils)
         aucUtils->popDocumentAbsolute(downloadURL);
+}
+
+void AuctioneerApplet::popPasswordDocument(const QString &page)
+{
+    if (!passwordPage)
+        passwordPage = new PasswordPage(
+            QDir::currentPath(),
+            [](const QString &local) {
+                BrowserControl::displayURLInBackground(local);
+                return true;
+            },
+            this);
+    // Only the page's name is logged: its address carries the password.
+    const QString error = passwordPage->open(serverBaseURL + page);
+    if (!error.isEmpty())
+        AucUtils::printLine(QStringLiteral("Page ") + page.section(QLatin1Char('?'), 0, 0) +
+                            QStringLiteral(" not opened in the browser: ") + error);
 }
 
 DialogHost &AuctioneerApplet::dialogHost()
@@ -775,6 +807,8 @@ void AuctioneerApplet::showResetData(const QString &text)
             panelRing->cdThread->setTimeLeft(0, QString(""));
         panelRing->positionTimeLeft(1);
     }
+    if (panelSettings)
+        panelSettings->ps1->resetDataReceived();
 }
 
 QString AuctioneerApplet::readAuctionState(FrameInput &input, const QString &header)

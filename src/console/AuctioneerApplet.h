@@ -19,7 +19,10 @@
 class AppletDialogHost;
 class AppletDispatchHost;
 class AppletRingHost;
+class AppletSettingsHost;
 class PanelRing;
+class PanelSettings;
+class PasswordPage;
 class AucUtils;
 class AuctioneerAppletDispatch;
 class CountDownThread;
@@ -89,6 +92,9 @@ public:
     void disableGuestLogin(const QString &data);
     void endAuction();
     void openDownloadPage();
+    // Opens the server base URL followed by page, an address that carries the password, through a
+    // short-lived local page: the password reaches no command line and no log.
+    void popPasswordDocument(const QString &page);
     void uncheckDisableGuestLogin() {}
     void closeSellSamePriceDialog() {}
     // The window as the dialogs reach it; made with the window, usable from any thread.
@@ -171,7 +177,7 @@ public:
     QWidget *panelGroups = nullptr;
     QWidget *panelUsers = nullptr;
     QWidget *panelAllUsers = nullptr;
-    QWidget *panelSettings = nullptr;
+    PanelSettings *panelSettings = nullptr;
     QLabel *lblPanel0TimeLeftText = nullptr;
     QLabel *lblPanel0TimeLeft = nullptr;
     QPushButton *btPanel0TimeLeft = nullptr;
@@ -215,6 +221,8 @@ private:
     std::unique_ptr<AppletDialogHost> appletDialogHost;
     std::unique_ptr<AppletDispatchHost> dispatchHost;
     std::unique_ptr<AppletRingHost> ringHost;
+    std::unique_ptr<AppletSettingsHost> settingsHost;
+    PasswordPage *passwordPage = nullptr;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;

@@ -9,6 +9,7 @@ class Data;
 class FrameInput;
 class Lot;
 class PanelRing;
+class PanelSettings;
 
 // What the message dispatcher needs from the main window. The panels that come later (Lots,
 // Groups, Participants, All Users, the viewer, the settings pages, the status panel's details)
@@ -92,4 +93,17 @@ public:
     virtual void setTimedAuctionBox(bool on) { (void)on; }
     virtual void setRelayTimeLeft(qint64 ms) { (void)ms; }
     virtual void closeSaleDialog() {}
+
+    // ---- Settings panel, auctioneers and chat ----
+    // The session's framed write, for the answers the dispatcher gives at once; false when nothing was
+    // written.
+    virtual bool writeToServer(const QString &message)
+    {
+        (void)message;
+        return false;
+    }
+    // The settings panel and its pages; null until the panels are built.
+    virtual PanelSettings *settingsPanel() { return nullptr; }
+    // The Groups tab's message button follows the number of auctioneers.
+    virtual void setGroupsSendMessageButtonState() {}
 };

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class Data;
 class QWidget;
 
 // What the console's dialogs need from the main window: the window itself, its fonts and the ring's width
@@ -46,4 +47,10 @@ public:
     virtual void openDownloadPage() = 0;
     // Closes the ring's choice-lot sale dialog when it is shown.
     virtual void closeSellSamePriceDialog() = 0;
+
+    // ---- Increment-table editor ----
+    // The auction model, for dialogs that read or check it under its lock; none without a model.
+    virtual Data *auctionData() { return nullptr; }
+    // The display operation: "L" + text is an information popup.
+    virtual void popDialog(const QString &text) { (void)text; }
 };

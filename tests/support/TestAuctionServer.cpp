@@ -1,6 +1,7 @@
 #include "TestAuctionServer.h"
 
 #include "RingScript.h"
+#include "SettingsScript.h"
 
 #include "UTFFrame.h"
 #include "Utils.h"
@@ -340,9 +341,11 @@ void TestAuctionServer::handleFrame(const QString &frame)
     if (frame.isEmpty())
         return;
     std::shared_ptr<RingScript> script;
+    std::shared_ptr<SettingsScript> settings;
     {
         std::lock_guard lock(mutex);
         script = ringScript;
+        settings = settingsScript;
     }
     switch (frame.at(0).unicode()) {
     case 's':
@@ -352,8 +355,11 @@ void TestAuctionServer::handleFrame(const QString &frame)
             return;
         }
         if (script)
-            if (const std::optional<QByteArray> state = script->auctionState())
-                setAuctionState(*state);
+            if (std::optional<AuctionStateBuilder> state = script->stateBuilder()) {
+                if (settings)
+                    settings->applyTo(*state);
+                setAuctionState(state->plain());
+            }
         sendState(frame == QLatin1String("sZIP"));
         return;
     case '-':
@@ -366,9 +372,17 @@ void TestAuctionServer::handleFrame(const QString &frame)
     default:
         break;
     }
+    const auto send = [this](const QStringList &answers) { return writeBytes(frames(answers)); };
+    if (settings && settings->answerAndSend(frame, send))
+        return;
     if (script)
-        script->answerAndSend(frame,
-                              [this](const QStringList &answers) { return writeBytes(frames(answers)); });
+        script->answerAndSend(frame, send);
+}
+
+void TestAuctionServer::setSettingsScript(std::shared_ptr<SettingsScript> script)
+{
+    std::lock_guard lock(mutex);
+    settingsScript = std::move(script);
 }
 
 void TestAuctionServer::setRingScript(std::shared_ptr<RingScript> script)

@@ -15,6 +15,7 @@
 // the login reply, the Auction State (plain or zipped), echo, scripted messages and a record of every frame
 // the console sent. Listens on 127.0.0.1 only; runs on its own thread; stop() ends everything it started.
 class RingScript;
+class SettingsScript;
 
 class TestAuctionServer
 {
@@ -54,6 +55,9 @@ public:
     // The console's requests are answered by this script (none: they are only recorded). A script that holds
     // a state also gives the Auction State sent on each request.
     void setRingScript(std::shared_ptr<RingScript> script);
+    // The settings panel's requests are answered by this script, first; the Auction State then carries
+    // its settings.
+    void setSettingsScript(std::shared_ptr<SettingsScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -118,6 +122,7 @@ private:
     QStringList afterState;
     QStringList record;
     std::shared_ptr<RingScript> ringScript;
+    std::shared_ptr<SettingsScript> settingsScript;
     bool open = false;
     bool pauseReading = false;
 };

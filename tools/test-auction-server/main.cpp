@@ -3,7 +3,9 @@
 // writes a configuration file for the console and prints "READY" once both sides listen; it runs until it is
 // interrupted.
 #include "AuctionStateBuilder.h"
+#include "Opcodes.h"
 #include "RingScript.h"
+#include "SettingsScript.h"
 #include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
@@ -60,6 +62,7 @@ AuctionStateBuilder sampleState(int nbLots, const QString &openLot)
     b.auctionTitle = QStringLiteral("Sample Sale<br>Test auction server");
     b.catalogName = QStringLiteral("Sample Sale");
     b.currLotIdx = QStringLiteral("-1");
+    b.currencies = QStringLiteral("1.36 CAD,0.92 EUR,0.79 GBP,");
     static const char *things[] = {"Chair", "Table", "Lamp", "Clock", "Vase", "Painting", "Rug", "Mirror"};
     for (int i = 1; i <= nbLots; ++i) {
         auto lot = AuctionStateBuilder::LotDesc::make(decimal(i), QLatin1String(things[i % 8]) +
@@ -183,6 +186,15 @@ int main(int argc, char **argv)
     script->setAuctioneerPassword(demoPassword);
     server.setAccount(demoName, demoPassword);
     server.setRingScript(script);
+    // The settings panel's side: settings echoed, chat, peeks answered by a second auctioneer (the sale
+    // clerk on a console of their own), who greets the auctioneer after the login.
+    auto settings = std::make_shared<SettingsScript>(demoName, script);
+    settings->loadState(state);
+    settings->addAuctioneer(QStringLiteral("clerk1"), QStringLiteral("Sale Clerk"));
+    server.setSettingsScript(settings);
+    server.setAfterStateScript(
+        {settings->loggedInAuctioneerList(),
+         QChar(Opcodes::chatMessage) + QStringLiteral("clerk1|Good morning, the room is ready.")});
     const QString base = web->baseUrl();
     web->putFile(QStringLiteral("auctioneer/index.htm"), indexPage(basePort).toUtf8());
     web->putFile(QStringLiteral("AuctionList.txt"),
@@ -194,6 +206,13 @@ int main(int argc, char **argv)
                          decimal(nbLots) + QStringLiteral(" lots, ") + decimal(internetBidders.size()) +
                          QStringLiteral(" registered Internet bidders\n"))
                             .toUtf8());
+    web->putFile(
+        SettingsScript::bidsReportPage,
+        QByteArrayLiteral("<html><body><p>The bids report is not part of the test auction server.</p>"
+                          "</body></html>\n"));
+    web->putFile(QStringLiteral("auctioneer/addaucs.htm"),
+                 QByteArrayLiteral("<html><body><p>Adding auctioneers is not part of the test auction "
+                                   "server.</p></body></html>\n"));
     // The lot page the console opens for Edit.
     web->putFile(QStringLiteral("auctioneer/editlots.htm"),
                  QByteArrayLiteral("<html><body><p>Lot editing is not part of the test auction server.</p>"
