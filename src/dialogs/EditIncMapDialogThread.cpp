@@ -100,7 +100,6 @@ void EditIncMapDialogThread::run()
         owner->installEventFilter(this);
     }
     show();
-    raise();
     activateWindow();
 }
 
