@@ -80,7 +80,7 @@ void AppletRingHost::playSound(const QString &name)
 
 bool AppletRingHost::playSoundOnNewBid() const
 {
-    return app.panelSettings ? app.panelSettings->ps1->soundOnNewBid() : true;
+    return app.panelSettings && app.panelSettings->ps1->soundOnNewBid();
 }
 
 bool AppletRingHost::doNotLoadSmallImages() const

@@ -114,38 +114,38 @@ PS1::PS1(QWidget *parent, SettingsHost &h, int x, int y, int width, int height)
     }
 
     cbxSoundBidderLogin =
-        checkBox(QStringLiteral("Play sound when a new user logs in"), 248, 292, width - 252, 18, true);
+        checkBox(QStringLiteral("Play sound when a new user logs in"), 222, 292, width - 226, 18, true);
     cbxSoundNewBid =
-        checkBox(QStringLiteral("Play sound when a new bid arrives"), 248, 312, width - 252, 18, true);
+        checkBox(QStringLiteral("Play sound when a new bid arrives"), 222, 312, width - 226, 18, true);
     cbxNoLoadImages =
-        checkBox(QStringLiteral("Do not load and show lot small images."), 248, 332, width - 252, 18, false);
-    for (QCheckBox *c : {cbxSoundBidderLogin, cbxSoundNewBid, cbxNoLoadImages})
-        c->setFont(fontArial10);
+        checkBox(QStringLiteral("Do not load and show lot small images."), 222, 332, width - 226, 18, false);
     connect(cbxSoundBidderLogin, &QCheckBox::toggled, this, [this](bool on) { soundBidderLogin = on; });
     connect(cbxSoundNewBid, &QCheckBox::toggled, this, [this](bool on) { soundNewBid = on; });
     connect(cbxNoLoadImages, &QCheckBox::toggled, this, [this](bool on) { noLoadImages = on; });
 
     if (host.isApplication()) {
-        cbxAuctionViewer = checkBox(QStringLiteral("Auction Viewer"), 18, 292, 200, 18, false);
+        cbxAuctionViewer = checkBox(QStringLiteral("Auction Viewer"), 18, 292, 190, 18, false);
         // The viewer comes with its own panel; until then its box stays off.
         cbxAuctionViewer->setEnabled(false);
-        cbxShowNumbers = checkBox(QStringLiteral("Numbers"), 18, 312, 200, 18, false);
-        cbxFullScreenImage = checkBox(QStringLiteral("Full screen image"), 18, 332, 200, 18, false);
-        cbxShowBidderInfo = checkBox(QStringLiteral("Bidder Info"), 18, 352, 200, 18, false);
-        cbxSlideShow = checkBox(QStringLiteral("Slide Show"), 18, 372, 200, 18, false);
-        tfSlideShowInterval = field(18, 398, 50, 20);
+        cbxShowNumbers = checkBox(QStringLiteral("Numbers"), 18, 312, 190, 18, false);
+        cbxFullScreenImage = checkBox(QStringLiteral("Full screen image"), 18, 332, 190, 18, false);
+        cbxShowBidderInfo = checkBox(QStringLiteral("Bidder Info"), 18, 352, 190, 18, false);
+        cbxSlideShow = checkBox(QStringLiteral("Slide Show"), 18, 372, 190, 18, false);
+        tfSlideShowInterval = field(18, 398, 40, 20);
         lblSlideShowIntervalValue =
-            label(Utils::splitDouble(3.0, false, 1) + QStringLiteral(" seconds Slide Show Interval"), 72, 400,
-                  166, 16, fontArial10);
-        AuctionViewerRect = new VisibleRect(this, Qt::gray, 2, 10, 286, 240, 428);
+            label(Utils::splitDouble(3.0, false, 1) + QStringLiteral(" seconds Slide Show Interval"), 62, 400,
+                  150, 16, fontArial10);
+        AuctionViewerRect = std::make_unique<VisibleRect>(this, Qt::gray, 2, 10, 286, 215, 428);
         AuctionViewerRect->show();
-        btPreloadSmallImg = button(QStringLiteral("Preload lot small images locally"), 10, 436, 230, 20);
+        btPreloadSmallImg = button(QStringLiteral("Preload lot small images locally"), 10, 436, 205, 20);
         // The preload comes with the image manager's preload; until then the button cannot be used.
         btPreloadSmallImg->setEnabled(false);
-        btLogFile = button(QStringLiteral("Log File"), 250, 436, 90, 20);
-        btMemInfo = button(QStringLiteral("Memory ?"), 350, 436, 90, 20);
+        btLogFile = button(QStringLiteral("Log File"), 225, 436, 90, 20);
+        btMemInfo = button(QStringLiteral("Memory ?"), 325, 436, 90, 20);
     }
 }
+
+PS1::~PS1() = default;
 
 QStringList PS1::audioItems()
 {

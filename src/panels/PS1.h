@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <atomic>
+#include <memory>
 
 class QComboBox;
 class VisibleRect;
@@ -17,6 +18,7 @@ class PS1 : public SettingsPage
     Q_OBJECT
 public:
     PS1(QWidget *parent, SettingsHost &host, int x, int y, int width, int height);
+    ~PS1() override;
 
     bool action(QObject *target) override;
     QString memInfo() const;
@@ -77,7 +79,7 @@ public:
     QCheckBox *cbxSlideShow = nullptr;
     QLineEdit *tfSlideShowInterval = nullptr;
     QLabel *lblSlideShowIntervalValue = nullptr;
-    VisibleRect *AuctionViewerRect = nullptr;
+    std::unique_ptr<VisibleRect> AuctionViewerRect;
     QPushButton *btPreloadSmallImg = nullptr;
     QPushButton *btLogFile = nullptr;
     QPushButton *btMemInfo = nullptr;
