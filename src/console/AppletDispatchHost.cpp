@@ -13,10 +13,13 @@
 #include "MessageOkThread.h"
 #include "MsgPanel.h"
 #include "Opcodes.h"
+#include "PS1.h"
+#include "PS2.h"
 #include "PanelAllUsers.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelRing.h"
+#include "PanelSettings.h"
 #include "PanelUsers.h"
 #include "ReadZipAs.h"
 #include "Tabs.h"
@@ -325,8 +328,17 @@ void AppletDispatchHost::lotsTabHighBids(const QList<int> &touchedIndexes)
         app.panelLots->highBidsChanged(touchedIndexes);
 }
 
+// ---- Settings panel ----
+
+PanelSettings *AppletDispatchHost::settingsPanel()
+{
+    return app.panelSettings;
+}
+
 void AppletDispatchHost::redisplayTabs()
 {
+    if (app.panelSettings)
+        app.panelSettings->redisplay();
     if (PanelLots *lots = app.panelLots) {
         MsgPanel *intro = app.panelIntro;
         lots->fillLotList(intro ? intro->lblMess1 : nullptr, intro ? intro->lblMess2 : nullptr);
@@ -384,6 +396,8 @@ void AppletDispatchHost::setCurrency(const QString &currency)
     app.currency = currency;
     if (app.panelLots)
         app.panelLots->setSellingCurrency(currency);
+    if (app.panelSettings)
+        app.panelSettings->ps2->setSellingCurrency(currency);
 }
 
 std::function<void(const QString &path)> AppletDispatchHost::imageFlusher()
@@ -392,4 +406,10 @@ std::function<void(const QString &path)> AppletDispatchHost::imageFlusher()
     if (!mgr)
         return {};
     return [mgr](const QString &path) { mgr->removeImage(path); };
+}
+
+void AppletDispatchHost::setTimedAuctionBox(bool on)
+{
+    if (app.panelSettings)
+        app.panelSettings->ps1->setTimedAuctionBox(on);
 }

@@ -68,6 +68,10 @@ public:
     void setCurrency(const QString &currency) override;
     std::function<void(const QString &path)> imageFlusher() override;
 
+    // Settings panel.
+    PanelSettings *settingsPanel() override;
+    void setTimedAuctionBox(bool on) override;
+
 private:
     AuctioneerApplet &app;
 };

@@ -4,8 +4,10 @@
 #include "ConfirmSaleDialogThread.h"
 #include "Data.h"
 #include "ImgMgr.h"
+#include "PS1.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
+#include "PanelSettings.h"
 #include "SoundsKVT.h"
 
 #include <QDateTime>
@@ -104,4 +106,14 @@ QString AppletRingHost::lotsTabSelectedLotNo()
 {
     const Data::LotPtr lot = app.panelLots ? app.panelLots->getSelectedLot() : nullptr;
     return lot ? lot->lotNo : QString();
+}
+
+bool AppletRingHost::playSoundOnNewBid() const
+{
+    return app.panelSettings && app.panelSettings->ps1->soundOnNewBid();
+}
+
+bool AppletRingHost::doNotLoadSmallImages() const
+{
+    return app.panelSettings && app.panelSettings->ps1->doNotLoadSmallImages();
 }

@@ -30,6 +30,9 @@ public:
     ImgMgr *imgMgr() override;
     QObject *imageReceiver() override;
     QString lotsTabSelectedLotNo() override;
+    // The Auction Control page's local preferences.
+    bool playSoundOnNewBid() const override;
+    bool doNotLoadSmallImages() const override;
 
 private:
     AuctioneerApplet &app;

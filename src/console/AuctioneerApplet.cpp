@@ -6,6 +6,7 @@
 #include "AppletLotsHost.h"
 #include "AppletRelayHost.h"
 #include "AppletRingHost.h"
+#include "AppletSettingsHost.h"
 #include "AppletUsersHost.h"
 #include "AucUtils.h"
 #include "AuctioneerAppletDispatch.h"
@@ -22,13 +23,16 @@
 #include "MessageYesNoThread.h"
 #include "MsgPanel.h"
 #include "Opcodes.h"
+#include "PS1.h"
 #include "PageParameters.h"
 #include "PanelAllUsers.h"
 #include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelRing.h"
+#include "PanelSettings.h"
 #include "PanelUsers.h"
+#include "PasswordPage.h"
 #include "Picture.h"
 #include "ReadZipAs.h"
 #include "SoundsKVT.h"
@@ -94,6 +98,8 @@ AuctioneerApplet::~AuctioneerApplet()
     panelAllUsers = nullptr;
     delete panelUsers;
     panelUsers = nullptr;
+    delete panelSettings;
+    panelSettings = nullptr;
 }
 
 QString AuctioneerApplet::init()
@@ -334,7 +340,7 @@ void AuctioneerApplet::doInit()
     panelLots = new PanelLots(this, *lotsHost, panelsX, panelsY, panelsW, panelsH);
     panelLots->hide();
     // The other tab pages are built by their own panels; until then each tab owns an empty page in its place.
-    for (QWidget **page : {&panelGroups, &panelSettings}) {
+    for (QWidget **page : {&panelGroups}) {
         *page = new QWidget(this);
         (*page)->setGeometry(panelsX, panelsY, panelsW, panelsH);
         (*page)->hide();
@@ -345,6 +351,9 @@ void AuctioneerApplet::doInit()
     usersHost = std::make_unique<AppletUsersHost>(*this);
     panelUsers = new PanelUsers(this, *usersHost, panelsX, panelsY, panelsW, panelsH);
     panelUsers->hide();
+    settingsHost = std::make_unique<AppletSettingsHost>(*this);
+    panelSettings = new PanelSettings(this, *settingsHost, panelsX, panelsY, panelsW, panelsH);
+    panelSettings->hide();
     tabsRight = new Tabs(this, 5, ringWidth + 10, 30, width() - ringWidth - 15, 20);
     tabsRight->setViewerShownQuery([this] { return panelAuctionViewerShown(); });
     tabsRight->addTab(QStringLiteral("Lots"), panelLots);
@@ -621,6 +630,11 @@ void AuctioneerApplet::toNormalMode()
         tabsRight->showBar();
         tabsRight->showPanel(panelSettings);
     }
+    if (panelSettings) {
+        panelSettings->showFirstPage();
+        if (panelSettings->ps1->cbxAuctionViewer)
+            panelSettings->ps1->cbxAuctionViewer->setChecked(false);
+    }
     setGeometry(30, 10, 1024, 585);
 }
 
@@ -817,11 +831,12 @@ void AuctioneerApplet::disableGuestLogin(const QString &d)
 
 void AuctioneerApplet::endAuction()
 {
-    // The ring's automatic image scrolling stops with its check box; the settings page's end button comes
-    // with that page.
+    // The ring's automatic image scrolling stops with its check box.
     if (panelRing && panelRing->panelControl && panelRing->panelControl->cbxScrollImages)
         panelRing->panelControl->cbxScrollImages->setChecked(false);
     panelLogin->writeToServer(QStringLiteral("b"));
+    if (panelSettings)
+        panelSettings->ps1->endAuctionRequested();
 }
 
 void AuctioneerApplet::uncheckDisableGuestLogin()
@@ -834,6 +849,23 @@ void AuctioneerApplet::openDownloadPage()
 {
     if (aucUtils)
         aucUtils->popDocumentAbsolute(downloadURL);
+}
+
+void AuctioneerApplet::popPasswordDocument(const QString &page)
+{
+    if (!passwordPage)
+        passwordPage = new PasswordPage(
+            QDir::currentPath(),
+            [](const QString &local) {
+                BrowserControl::displayURLInBackground(local);
+                return true;
+            },
+            this);
+    // Only the page's name is logged: its address carries the password.
+    const QString error = passwordPage->open(serverBaseURL + page);
+    if (!error.isEmpty())
+        AucUtils::printLine(QStringLiteral("Page ") + page.section(QLatin1Char('?'), 0, 0) +
+                            QStringLiteral(" not opened in the browser: ") + error);
 }
 
 DialogHost &AuctioneerApplet::dialogHost()
@@ -888,6 +920,8 @@ void AuctioneerApplet::showResetData(const QString &text)
             panelRing->cdThread->setTimeLeft(0, QString(""));
         panelRing->positionTimeLeft(1);
     }
+    if (panelSettings)
+        panelSettings->ps1->resetDataReceived();
 }
 
 QString AuctioneerApplet::readAuctionState(FrameInput &input, const QString &header)

@@ -23,9 +23,12 @@ class AppletDispatchHost;
 class AppletRelayHost;
 class AppletLotsHost;
 class AppletRingHost;
+class AppletSettingsHost;
 class AppletUsersHost;
 class PanelRing;
+class PanelSettings;
 class PanelUsers;
+class PasswordPage;
 class AucUtils;
 class AuctioneerAppletDispatch;
 class CountDownThread;
@@ -102,6 +105,9 @@ public:
     void disableGuestLogin(const QString &data);
     void endAuction();
     void openDownloadPage();
+    // Opens the server base URL followed by page, an address that carries the password, through a
+    // short-lived local page: the password reaches no command line and no log.
+    void popPasswordDocument(const QString &page);
     void uncheckDisableGuestLogin();
     void closeSellSamePriceDialog() {}
     // The window as the dialogs reach it; made with the window, usable from any thread.
@@ -195,7 +201,7 @@ public:
     QWidget *panelGroups = nullptr;
     PanelUsers *panelUsers = nullptr;
     PanelAllUsers *panelAllUsers = nullptr; // replaced by updatePanelAllUsersDisplay: keep no copy
-    QWidget *panelSettings = nullptr;
+    PanelSettings *panelSettings = nullptr;
     QLabel *lblPanel0TimeLeftText = nullptr;
     QLabel *lblPanel0TimeLeft = nullptr;
     QPushButton *btPanel0TimeLeft = nullptr;
@@ -250,6 +256,8 @@ private:
     std::unique_ptr<AppletRingHost> ringHost;
     std::unique_ptr<AppletUsersHost> usersHost;
     std::unique_ptr<AppletLotsHost> lotsHost;
+    std::unique_ptr<AppletSettingsHost> settingsHost;
+    PasswordPage *passwordPage = nullptr;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;

@@ -227,6 +227,21 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
     case Opcodes::messAuctioneerToAuctioneer:
         participants(code, text);
         break;
+    // Auctioneers, chat, links, settings and the increment table.
+    case Opcodes::updateAuctioneersList:
+    case Opcodes::peekAuctioneers:
+    case Opcodes::auctioneerIsThere:
+    case Opcodes::loggedInAuctioneerList:
+    case Opcodes::chatMessage:
+    case Opcodes::setLiveAudioLinkNo:
+    case Opcodes::setLiveVideoLinkNo:
+    case Opcodes::setAutoPlayAudioVideo:
+    case Opcodes::setEnableAudioVideoForApprovedBidderOnly:
+    case Opcodes::changeSettings:
+    case Opcodes::nextOP:
+    case Opcodes::setNewIncMap:
+        settingsMessage(code, text);
+        break;
     default:
         // The other families have their own arms; until then their codes change nothing.
         break;
@@ -939,10 +954,12 @@ void AuctioneerAppletDispatch::auctionFinish()
     host.setStatusCountdown(0, QString());
     host.showStatusTimeLeftButton(false);
     host.showStatusPanel(true);
+    settingsButtonsState();
     host.showRightTab(DispatchHost::RightTab::Settings);
     d.removeAllBidders();
     host.removeAllBiddersFromPanels();
     ringDisplay(Opcodes::auctionFinish);
+    host.setGroupsSendMessageButtonState();
     host.setTimedAuctionBox(false);
 }
 

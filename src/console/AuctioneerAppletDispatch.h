@@ -101,6 +101,14 @@ private:
     void auctioneerMessage(const QString &text);
     // The send buttons of the Participants tab follow the current lot and its bids.
     void usersMessageState();
+    // Auctioneers, chat, audio and video links, settings, currencies and the increment table.
+    void settingsMessage(char16_t code, const QString &text);
+    void auctioneersList(const QString &text);
+    void settingsChanged(const QString &text);
+    void nextOP(const QString &text);
+    void newIncMap(const QString &text);
+    // The settings panel's and its first page's buttons, by the state of the auction.
+    void settingsButtonsState();
 
     void ringDisplay(char16_t code);
     void ringCountdown(qint64 ms, const QString &caption);

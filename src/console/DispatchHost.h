@@ -14,6 +14,7 @@ class Lot;
 class PanelAllUsers;
 class PanelRing;
 class PanelUsers;
+class PanelSettings;
 
 // What the message dispatcher needs from the main window. The panels that come later (Lots,
 // Groups, Participants, All Users, the viewer, the settings pages, the status panel's details)
@@ -131,4 +132,9 @@ public:
         (void)isFromAuctioneer, (void)title, (void)fromUser, (void)fromAucRealName, (void)messFromUser,
             (void)previousMessageSentByMe;
     }
+    // ---- Settings panel, auctioneers and chat ----
+    // The settings panel and its pages; null until the panels are built.
+    virtual PanelSettings *settingsPanel() { return nullptr; }
+    // The Groups tab's message button follows the number of auctioneers.
+    virtual void setGroupsSendMessageButtonState() {}
 };

@@ -54,7 +54,14 @@ void RingScript::setAuctioneerPassword(const QString &password)
 void RingScript::loadState(const AuctionStateBuilder &state)
 {
     std::lock_guard lock(mutex);
+    original = state;
+    loadStateLocked(state);
+}
+
+void RingScript::loadStateLocked(const AuctionStateBuilder &state)
+{
     base = state;
+    incMapReplaced = false;
     order.clear();
     lots.clear();
     for (const AuctionStateBuilder::LotDesc &d : state.lots) {
@@ -106,6 +113,14 @@ void RingScript::loadState(const AuctionStateBuilder &state)
 
 std::optional<QByteArray> RingScript::auctionState() const
 {
+    const std::optional<AuctionStateBuilder> b = stateBuilder();
+    if (!b)
+        return std::nullopt;
+    return b->plain();
+}
+
+std::optional<AuctionStateBuilder> RingScript::stateBuilder() const
+{
     std::lock_guard lock(mutex);
     if (!base)
         return std::nullopt;
@@ -155,7 +170,41 @@ std::optional<QByteArray> RingScript::auctionState() const
     if (incMap.enableIncMap)
         b.useIncMap = incMap.useIncMap ? QStringLiteral("yes") : QStringLiteral("no");
     b.allowGuestLogin = guestLoginAllowed ? QStringLiteral("Y") : QStringLiteral("N");
-    return b.plain();
+    if (incMapReplaced) {
+        b.incRows.clear();
+        for (qsizetype i = 0; i < incMap.fromVal.size(); ++i)
+            b.incRows.append(number(incMap.fromVal.at(i)) + QLatin1Char(',') + number(incMap.toVal.at(i)) +
+                             QLatin1Char(',') + number(incMap.incVal.at(i)));
+    }
+    return b;
+}
+
+QString RingScript::setIncMapText(const QString &table)
+{
+    std::lock_guard lock(mutex);
+    const QString error = incMap.readIncMapTmpStr(table, nullptr);
+    if (!error.isEmpty())
+        return error;
+    incMap.copyTmpToPermanent();
+    incMapReplaced = true;
+    return QString();
+}
+
+bool RingScript::resetSale()
+{
+    std::lock_guard lock(mutex);
+    if (!finished || !original)
+        return false;
+    AuctionStateBuilder fresh = *original;
+    fresh.currLotIdx = QStringLiteral("-1");
+    for (AuctionStateBuilder::LotDesc &lot : fresh.lots) {
+        lot.status.clear();
+        lot.highBid = QStringLiteral("0.0");
+        lot.highBidder.clear();
+        lot.bids.clear();
+    }
+    loadStateLocked(fresh);
+    return true;
 }
 
 QString RingScript::number(double x)

@@ -59,6 +59,16 @@ public:
     QString internetBidByAnother(quint32 choice);
     bool internetBidAndSend(quint32 choice, const Sender &send);
 
+    // ---- for the settings panel's answers (SettingsScript) ----
+    // The Auction State as the sale stands now, before it is written; nullopt before loadState.
+    std::optional<AuctionStateBuilder> stateBuilder() const;
+    // A new increment table in the text form ("from, to, inc|" per range): "" once it is in use, else
+    // the reason it was refused (the table stays).
+    QString setIncMapText(const QString &table);
+    // The demonstration reset: the lots of the state given to loadState again, no sales, no bids, the
+    // auction not started. False (nothing changes) unless the auction is finished.
+    bool resetSale();
+
     QString currentLot() const;
     QString status(const QString &lotNo) const;
     QString highBidder(const QString &lotNo) const;
@@ -119,6 +129,7 @@ private:
     QStringList undoStatus(LotState &lot);
     QStringList undoBid(LotState &lot, const QStringList &f);
     QStringList lotData(const LotState &lot) const;
+    void loadStateLocked(const AuctionStateBuilder &state);
     QString internetBidLocked(const QString &bidder);
     QString bidByAnotherLocked(quint32 choice);
     QString placeBid(LotState &lot, const QString &amount, const QString &bidder);
@@ -145,4 +156,6 @@ private:
     bool nao = false;
     bool guestLoginAllowed = true;
     IncMap incMap;
+    bool incMapReplaced = false; // the state then carries incMap's rows
+    std::optional<AuctionStateBuilder> original;
 };

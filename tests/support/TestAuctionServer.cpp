@@ -4,6 +4,7 @@
 #include "LotsScript.h"
 #include "RelayServerScript.h"
 #include "RingScript.h"
+#include "SettingsScript.h"
 #include "UsersScript.h"
 
 #include "UTFFrame.h"
@@ -355,9 +356,11 @@ void TestAuctionServer::handleFrame(const QString &frame)
         return;
     }
     std::shared_ptr<RingScript> script;
+    std::shared_ptr<SettingsScript> settings;
     {
         std::lock_guard lock(mutex);
         script = ringScript;
+        settings = settingsScript;
     }
     switch (frame.at(0).unicode()) {
     case 's':
@@ -367,8 +370,11 @@ void TestAuctionServer::handleFrame(const QString &frame)
             return;
         }
         if (script)
-            if (const std::optional<QByteArray> state = script->auctionState())
-                setAuctionState(*state);
+            if (std::optional<AuctionStateBuilder> state = script->stateBuilder()) {
+                if (settings)
+                    settings->applyTo(*state);
+                setAuctionState(state->plain());
+            }
         sendState(frame == QLatin1String("sZIP"));
         return;
     case '-':
@@ -390,9 +396,12 @@ void TestAuctionServer::handleFrame(const QString &frame)
         users = usersScript;
         lots = lotsScript;
     }
-    // Each request has one owner: the registered users', the participants' or the Lots tab's script, else
-    // the ring's.
+    // Each request has one owner: the settings panel's script (which says whether it took it), the
+    // registered users', the participants' or the Lots tab's script, else the ring's.
     const char16_t code = frame.at(0).unicode();
+    const auto sendNow = [this](const QStringList &answers) { return writeBytes(frames(answers)); };
+    if (settings && settings->answerAndSend(frame, sendNow))
+        return;
     const auto send = [this](const QStringList &answers) {
         if (!answers.isEmpty())
             writeBytes(frames(answers));
@@ -406,6 +415,12 @@ void TestAuctionServer::handleFrame(const QString &frame)
     else if (script)
         script->answerAndSend(frame,
                               [this](const QStringList &answers) { return writeBytes(frames(answers)); });
+}
+
+void TestAuctionServer::setSettingsScript(std::shared_ptr<SettingsScript> script)
+{
+    std::lock_guard lock(mutex);
+    settingsScript = std::move(script);
 }
 
 void TestAuctionServer::setUsersScript(std::shared_ptr<UsersScript> script)

@@ -19,6 +19,7 @@ class LotsScript;
 class RingScript;
 class UsersScript;
 class RelayServerScript;
+class SettingsScript;
 
 class TestAuctionServer
 {
@@ -66,6 +67,9 @@ public:
     void setRelayScript(std::shared_ptr<RelayServerScript> script);
     // The Lots tab's other requests are answered by this script.
     void setLotsScript(std::shared_ptr<LotsScript> script);
+    // The settings panel's requests are answered by this script, first; the Auction State then carries
+    // its settings.
+    void setSettingsScript(std::shared_ptr<SettingsScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -134,6 +138,7 @@ private:
     std::shared_ptr<UsersScript> usersScript;
     std::shared_ptr<RelayServerScript> relayScript;
     std::shared_ptr<LotsScript> lotsScript;
+    std::shared_ptr<SettingsScript> settingsScript;
     bool open = false;
     bool pauseReading = false;
 };

@@ -5,9 +5,11 @@
 #include "AllUsersScript.h"
 #include "AuctionStateBuilder.h"
 #include "LotsScript.h"
+#include "Opcodes.h"
 #include "PictureFixture.h"
 #include "RelayServerScript.h"
 #include "RingScript.h"
+#include "SettingsScript.h"
 #include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
@@ -122,6 +124,7 @@ AuctionStateBuilder sampleState(int nbLots, const QString &openLot, AllUsersScri
     b.auctionTitle = QStringLiteral("Sample Sale<br>Test auction server");
     b.catalogName = QStringLiteral("Sample Sale");
     b.currLotIdx = QStringLiteral("-1");
+    b.currencies = QStringLiteral("1.36 CAD,0.92 EUR,0.79 GBP,");
     static const char *things[] = {"Chair", "Table", "Lamp", "Clock", "Vase", "Painting", "Rug", "Mirror"};
     for (int i = 1; i <= nbLots; ++i) {
         // Lot numbers travel in their expanded form, as the auction server writes them.
@@ -272,6 +275,15 @@ int main(int argc, char **argv)
     // Bidders of a console that relays them (BASERVER) log in and are answered as the server would.
     server.setRelayScript(std::make_shared<RelayServerScript>());
     server.setLotsScript(lotsScript);
+    // The settings panel's side: settings echoed, chat, peeks answered by a second auctioneer (the sale
+    // clerk on a console of their own), who greets the auctioneer after the login.
+    auto settings = std::make_shared<SettingsScript>(demoName, script);
+    settings->loadState(state);
+    settings->addAuctioneer(QStringLiteral("clerk1"), QStringLiteral("Sale Clerk"));
+    server.setSettingsScript(settings);
+    server.setAfterStateScript(
+        {settings->loggedInAuctioneerList(),
+         QChar(Opcodes::chatMessage) + QStringLiteral("clerk1|Good morning, the room is ready.")});
     const QString base = web->baseUrl();
     web->putFile(QStringLiteral("auctioneer/index.htm"),
                  indexPage(basePort, !creditLimit.isEmpty()).toUtf8());
@@ -292,6 +304,13 @@ int main(int argc, char **argv)
                          decimal(nbLots) + QStringLiteral(" lots, ") + decimal(internetBidders.size()) +
                          QStringLiteral(" registered Internet bidders\n"))
                             .toUtf8());
+    web->putFile(
+        SettingsScript::bidsReportPage,
+        QByteArrayLiteral("<html><body><p>The bids report is not part of the test auction server.</p>"
+                          "</body></html>\n"));
+    web->putFile(QStringLiteral("auctioneer/addaucs.htm"),
+                 QByteArrayLiteral("<html><body><p>Adding auctioneers is not part of the test auction "
+                                   "server.</p></body></html>\n"));
     // The lot page the console opens for Edit.
     web->putFile(QStringLiteral("auctioneer/editlots.htm"),
                  QByteArrayLiteral("<html><body><p>Lot editing is not part of the test auction server.</p>"
