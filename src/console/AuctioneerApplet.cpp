@@ -32,7 +32,6 @@
 #include "PanelRing.h"
 #include "PanelSettings.h"
 #include "PanelUsers.h"
-#include "PasswordPage.h"
 #include "Picture.h"
 #include "ReadZipAs.h"
 #include "SoundsKVT.h"
@@ -853,19 +852,9 @@ void AuctioneerApplet::openDownloadPage()
 
 void AuctioneerApplet::popPasswordDocument(const QString &page)
 {
-    if (!passwordPage)
-        passwordPage = new PasswordPage(
-            QDir::currentPath(),
-            [](const QString &local) {
-                BrowserControl::displayURLInBackground(local);
-                return true;
-            },
-            this);
-    // Only the page's name is logged: its address carries the password.
-    const QString error = passwordPage->open(serverBaseURL + page);
-    if (!error.isEmpty())
-        AucUtils::printLine(QStringLiteral("Page ") + page.section(QLatin1Char('?'), 0, 0) +
-                            QStringLiteral(" not opened in the browser: ") + error);
+    // One way for every page whose address carries the password: a short-lived local page forwards to it.
+    if (aucUtils)
+        aucUtils->popDocumentWithPassword(page);
 }
 
 DialogHost &AuctioneerApplet::dialogHost()

@@ -28,7 +28,6 @@ class AppletUsersHost;
 class PanelRing;
 class PanelSettings;
 class PanelUsers;
-class PasswordPage;
 class AucUtils;
 class AuctioneerAppletDispatch;
 class CountDownThread;
@@ -257,7 +256,6 @@ private:
     std::unique_ptr<AppletUsersHost> usersHost;
     std::unique_ptr<AppletLotsHost> lotsHost;
     std::unique_ptr<AppletSettingsHost> settingsHost;
-    PasswordPage *passwordPage = nullptr;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;
