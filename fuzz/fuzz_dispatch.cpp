@@ -6,6 +6,7 @@
 // and the auctioneer's password must reach no popup, log line or page address.
 //
 // The first byte chooses the sale and the console's settings; the rest are the frames.
+#include "ArrayOfStrings.h"
 #include "AuctionStateBuilder.h"
 #include "AuctioneerAppletDispatch.h"
 #include "ByteArrayFrameInput.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -145,35 +145,22 @@ struct Element
     bool isBlock = false;
 };
 
-int strictCount(const QString &text)
-{
-    const QByteArray b = Utils::trim(text).toLatin1();
-    int v = -1;
-    const auto [p, ec] = std::from_chars(b.constData(), b.constData() + b.size(), v);
-    return b.isEmpty() || ec != std::errc() || p != b.constData() + b.size() ? -1 : v;
-}
-
-// The items of the array block whose header was just read; nothing when the block is malformed or
-// the stream ends inside it.
+// The items of the array block whose header was just read, by the session's own rules; nothing when the
+// block is malformed or the stream ends inside it.
 std::optional<QStringList> readBlock(const QString &header, ByteArrayFrameInput &in)
 {
-    const QStringList fields = header.mid(1).split(QLatin1Char('|'));
-    const int count = fields.size() >= 2 ? strictCount(fields.at(0)) : -1;
-    const QString arrayId = fields.size() >= 2 ? fields.at(1) : QString();
-    if (header.size() < 5 || count < 1 || arrayId.isEmpty())
+    ArrayOfStrings::Header h;
+    QString detail;
+    if (!ArrayOfStrings::readHeader(header, h, detail).isEmpty())
         return std::nullopt;
     QStringList values;
-    for (int i = 0; i < count; ++i) {
-        QString raw, error;
+    for (int i = 0; i < h.count; ++i) {
+        QString raw, error, value;
         if (!in.readFrame(raw, error) || raw == QLatin1String("*"))
             return std::nullopt;
-        const QString item = Utils::trim(raw);
-        if (item.isEmpty() || item.at(0).unicode() != Opcodes::arrayItem)
+        if (!ArrayOfStrings::readItem(raw, h.arrayId, value, detail).isEmpty())
             return std::nullopt;
-        const qsizetype bar = item.indexOf(QLatin1Char('|'), 2);
-        if (bar < 2 || item.mid(1, bar - 1) != arrayId)
-            return std::nullopt;
-        values.append(item.mid(bar + 1));
+        values.append(value);
     }
     return values;
 }

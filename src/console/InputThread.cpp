@@ -249,7 +249,10 @@ void InputThread::loop()
             auto lock = data.lock();
             if (isState && !stateError.isEmpty())
                 return;
-            c->processInput(code, rest, haveBatch ? &batch : nullptr);
+            // A batch goes with a run of high-bid updates and with an array block only: for any other
+            // message a batch would be read as the dispatcher's own flag (start selling keeps a sale dialog).
+            const bool batched = haveBatch && (batch.isArrayBlock || code == QLatin1Char('w'));
+            c->processInput(code, rest, batched ? &batch : nullptr);
         });
         if (!dispatched)
             return;

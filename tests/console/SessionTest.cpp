@@ -185,7 +185,8 @@ TEST_F(Session, QueuedMessagesAreBatchedAsTheyStand)
     ASSERT_EQ(d.size(), 5);
     EXPECT_EQ(d[2].batch.texts, QStringList({"w1", "w2"}));
     EXPECT_EQ(d[2].data, "1");
-    EXPECT_EQ(d[3].batch.texts, QStringList({"x"}));
+    EXPECT_EQ(d[3].data, "");
+    EXPECT_FALSE(d[3].hadBatch); // a single message other than 'w' comes without a batch
     EXPECT_EQ(d[4].batch.texts, QStringList({"w3"}));
     EXPECT_TRUE(d[4].hadBatch);
 }
