@@ -301,8 +301,9 @@ int main(int argc, char **argv)
                      .toUtf8());
     // What a server says of its auction under the login form: a few lines of plain text.
     web->setAuctionInfo((QStringLiteral("Sample Sale (test auction server)\nToday, live from the rostrum\n") +
-                         decimal(nbLots) + QStringLiteral(" lots, ") + decimal(internetBidders.size()) +
-                         QStringLiteral(" registered Internet bidders\n"))
+                         decimal(nbLots) + QStringLiteral(" lots, ") + decimal(state.bidders.size()) +
+                         QStringLiteral(" registered bidders, ") + decimal(state.loggedIn.size()) +
+                         QStringLiteral(" of them logged in\n"))
                             .toUtf8());
     web->putFile(
         SettingsScript::bidsReportPage,
