@@ -2,6 +2,7 @@
 
 #include "AllUsersHost.h"
 #include "BidderData.h"
+#include "BidderSearch.h"
 #include "Data.h"
 #include "ListSS.h"
 #include "Opcodes.h"
@@ -117,9 +118,7 @@ PanelAllUsers::PanelAllUsers(QWidget *parent, AllUsersHost &hostRef, int x, int 
     cbSearchCriteria = new QComboBox(this);
     cbSearchCriteria->setFont(fontCourier12);
     cbSearchCriteria->setGeometry(38, 118, 120, 20);
-    cbSearchCriteria->addItems({QStringLiteral("Any fields"), QStringLiteral("Login name"),
-                                QStringLiteral("Email"), QStringLiteral("Name"),
-                                QStringLiteral("Paddle Number"), QStringLiteral("Status")});
+    cbSearchCriteria->addItems(BidderSearch::criteria());
     tfSearch = field(160, 118, 229, 20);
     connect(tfSearch, &QLineEdit::returnPressed, this, [this] { searchUsers(); });
 
@@ -430,36 +429,9 @@ void PanelAllUsers::searchUsers()
         lastSearchType = criterion;
     }
     const QString up = words.toUpper();
-    auto fieldsOf = [&criterion](const BidderData &b) {
-        if (criterion == QLatin1String("Login name"))
-            return b.biddername;
-        if (criterion == QLatin1String("Email"))
-            return b.email;
-        if (criterion == QLatin1String("Name"))
-            return b.firstName + QLatin1Char(' ') + b.lastName;
-        if (criterion == QLatin1String("Paddle Number"))
-            return Utils::trim(b.paddleNumber);
-        if (criterion == QLatin1String("Status"))
-            return Utils::trim(b.status);
-        QString all;
-        for (const QString &f : {b.biddername,   b.email,
-                                 b.phoneNumber,  b.firstName,
-                                 b.lastName,     b.companyName,
-                                 b.address,      b.city,
-                                 b.stateCode,    b.state,
-                                 b.countryCode,  b.country,
-                                 b.zip,          b.cardType,
-                                 b.nameOnCard,   b.cardNumber,
-                                 b.cardExpMonth, b.cardExpYear,
-                                 b.comment,      b.question,
-                                 b.answer,       Utils::trim(b.paddleNumber),
-                                 b.status})
-            all += f + QLatin1Char(' ');
-        return all;
-    };
     for (int i = start; i < regNames.size(); ++i) {
         const Data::BidderPtr record = d.getBidderData(regNames.at(i));
-        if (!record || !fieldsOf(*record).toUpper().contains(up))
+        if (!record || !BidderSearch::searchedText(*record, criterion).toUpper().contains(up))
             continue;
         selectAndShow(liRegBidders, i);
         displaySelectedRegUser();
