@@ -494,29 +494,13 @@ void PanelAllUsers::creditLimitEntered()
         return;
     }
     tfCreditLimitAmount->clear();
-    const QString name = selectedName();
-    if (name.isNull()) {
-        pop(QStringLiteral("A user must be selected in the list above before doing this."));
-        return;
-    }
-    QString request;
-    {
-        Data &d = host.data();
-        auto lock = d.lock();
-        const Data::BidderPtr record = d.getBidderData(name);
-        if (!record) {
-            taUserInfo->setPlainText(QStringLiteral(
-                "Error: No information in database for this user. Can't change credit limit."));
-            return;
-        }
-        if (isWatchingOnly(record->biddername)) {
-            pop(QStringLiteral("This user is watching only, the Credit Limit cannot be changed."));
-            return;
-        }
-        request = QChar(Opcodes::changeCreditLimit) + record->biddername + DL + record->password + DL +
-                  decimal(limit) + DL + QStringLiteral("no") + DL;
-    }
-    send(request);
+    requestForSelected(
+        QStringLiteral("Error: No information in database for this user. Can't change credit limit."),
+        QStringLiteral("This user is watching only, the Credit Limit cannot be changed."),
+        [limit](const BidderData &record) {
+            return QChar(Opcodes::changeCreditLimit) + record.biddername + DL + record.password + DL +
+                   decimal(limit) + DL + QStringLiteral("no") + DL;
+        });
 }
 
 void PanelAllUsers::paddleEntered()
@@ -528,29 +512,13 @@ void PanelAllUsers::paddleEntered()
         return;
     }
     tfPaddleNumber->clear();
-    const QString name = selectedName();
-    if (name.isNull()) {
-        pop(QStringLiteral("A user must be selected in the list above before doing this."));
-        return;
-    }
-    QString request;
-    {
-        Data &d = host.data();
-        auto lock = d.lock();
-        const Data::BidderPtr record = d.getBidderData(name);
-        if (!record) {
-            taUserInfo->setPlainText(QStringLiteral(
-                "Error: No information in database for this user. Can't change Paddle Number."));
-            return;
-        }
-        if (isWatchingOnly(record->biddername)) {
-            pop(QStringLiteral("This user is watching only, the Paddle Number cannot be changed."));
-            return;
-        }
-        request = QChar(Opcodes::changePaddleNumber) + record->biddername + DL + paddle + DL +
-                  QStringLiteral("no") + DL;
-    }
-    send(request);
+    requestForSelected(
+        QStringLiteral("Error: No information in database for this user. Can't change Paddle Number."),
+        QStringLiteral("This user is watching only, the Paddle Number cannot be changed."),
+        [&paddle](const BidderData &record) {
+            return QChar(Opcodes::changePaddleNumber) + record.biddername + DL + paddle + DL +
+                   QStringLiteral("no") + DL;
+        });
 }
 
 void PanelAllUsers::reportPressed()
@@ -655,6 +623,32 @@ void PanelAllUsers::selectAndShow(ListSS *list, int row)
 {
     list->select(row);
     list->makeVisible(row);
+}
+
+void PanelAllUsers::requestForSelected(const QString &noRecordText, const QString &watchingText,
+                                       const std::function<QString(const BidderData &)> &build)
+{
+    const QString name = selectedName();
+    if (name.isNull()) {
+        pop(QStringLiteral("A user must be selected in the list above before doing this."));
+        return;
+    }
+    QString request;
+    {
+        Data &d = host.data();
+        auto lock = d.lock();
+        const Data::BidderPtr record = d.getBidderData(name);
+        if (!record) {
+            taUserInfo->setPlainText(noRecordText);
+            return;
+        }
+        if (isWatchingOnly(record->biddername)) {
+            pop(watchingText);
+            return;
+        }
+        request = build(*record);
+    }
+    send(request);
 }
 
 QString PanelAllUsers::selectedName() const
