@@ -439,15 +439,8 @@ void PanelUsers::displaySelectedUser()
     setStatusRadio(r->status, false);
     const bool blankFirst = !host.remAuthEnabled() || d.remAuthEnabledIgnore;
     taUserInfo->setPlainText((blankFirst ? QStringLiteral(" \n") : QString()) + buildTextArea(*r));
-    lblTotalPurchasesAmount->setText(QStringLiteral("Total purchases: ") +
-                                     Utils::splitDoubleNZ(Utils::getdouble(r->totalPurchases)));
     lblCurrentPaddleNumber->setText(r->paddleNumber);
-    if (host.useCreditLimit()) {
-        const qint64 limit = Utils::getlong(r->creditLimit);
-        lblCreditLimitAmount->setText(limit == UNLIMITED                      ? QStringLiteral("UNLIMITED")
-                                      : Utils::trim(r->creditLimit).isEmpty() ? QStringLiteral("0")
-                                                                              : Utils::splitNum(limit));
-    }
+    showTotals(*r);
 }
 
 void PanelUsers::displayBlankUser()
@@ -502,15 +495,19 @@ void PanelUsers::displayTotalPurchasesAndCreditLimitIfThisBidder(const QString &
     if (!login || !sameText(Utils::trim(*login), Utils::trim(name)))
         return;
     const Data::BidderPtr r = host.data().getBidderData(*login);
-    if (!r)
-        return;
+    if (r)
+        showTotals(*r);
+}
+
+void PanelUsers::showTotals(const BidderData &r)
+{
     lblTotalPurchasesAmount->setText(QStringLiteral("Total purchases: ") +
-                                     Utils::splitDoubleNZ(Utils::getdouble(r->totalPurchases)));
+                                     Utils::splitDoubleNZ(Utils::getdouble(r.totalPurchases)));
     if (host.useCreditLimit()) {
-        const qint64 limit = Utils::getlong(r->creditLimit);
-        lblCreditLimitAmount->setText(limit == UNLIMITED                      ? QStringLiteral("UNLIMITED")
-                                      : Utils::trim(r->creditLimit).isEmpty() ? QStringLiteral("0")
-                                                                              : Utils::splitNum(limit));
+        const qint64 limit = Utils::getlong(r.creditLimit);
+        lblCreditLimitAmount->setText(limit == UNLIMITED                     ? QStringLiteral("UNLIMITED")
+                                      : Utils::trim(r.creditLimit).isEmpty() ? QStringLiteral("0")
+                                                                             : Utils::splitNum(limit));
     }
 }
 
