@@ -4,16 +4,12 @@
 #include "../tests/console/DispatchFixture.h"
 
 #include "AuctionStateBuilder.h"
-#include "ByteArrayFrameInput.h"
-#include "IncMap.h"
 #include "List3.h"
 #include "Opcodes.h"
+#include "QtBenchmark.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -48,14 +44,7 @@ struct Console
     Console()
     {
         host.panel = &ring;
-        host.model.incMap = std::make_shared<IncMap>();
-        ByteArrayFrameInput input(stateBytes());
-        const QString error = host.model.readAuctionState(input, host.model.incMap, {}, {}, 0);
-        if (!error.isEmpty()) {
-            std::fputs((QStringLiteral("bench_ring: state not read: ") + error + '\n').toUtf8().constData(),
-                       stderr);
-            std::abort();
-        }
+        QtBenchmark::readState(host.model, stateBytes(), "bench_ring");
         dispatch.processInput(Opcodes::auctionState, QString());
         dispatch.processInput(Opcodes::startSellingOneLot, QStringLiteral("1"));
     }
@@ -115,12 +104,5 @@ BENCHMARK(BM_ReadStateAndOpenLot)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QtBenchmark::run(argc, argv);
 }
