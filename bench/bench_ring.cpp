@@ -50,30 +50,10 @@ struct Console
     }
 };
 
-void BM_HighBidsOneByOne(benchmark::State &state)
+// Every bid line through the dispatcher, batchSize lines a message, on a fresh console each iteration.
+void feedHighBids(benchmark::State &state, int batchSize)
 {
     const QStringList lines = bidLines();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto console = std::make_unique<Console>();
-        state.ResumeTiming();
-        for (const QString &line : lines) {
-            const QStringList one{line};
-            console->dispatch.processInput(Opcodes::highBidUpdate, line.mid(1), &one);
-        }
-        benchmark::DoNotOptimize(console->ring.liHighBidders->countItems());
-        state.PauseTiming();
-        console.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * NB_BIDS);
-}
-BENCHMARK(BM_HighBidsOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_HighBidsInBatches(benchmark::State &state)
-{
-    const QStringList lines = bidLines();
-    const int batchSize = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto console = std::make_unique<Console>();
@@ -88,6 +68,17 @@ void BM_HighBidsInBatches(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * NB_BIDS);
+}
+
+void BM_HighBidsOneByOne(benchmark::State &state)
+{
+    feedHighBids(state, 1);
+}
+BENCHMARK(BM_HighBidsOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HighBidsInBatches(benchmark::State &state)
+{
+    feedHighBids(state, int(state.range(0)));
 }
 BENCHMARK(BM_HighBidsInBatches)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
