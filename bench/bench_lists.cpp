@@ -1,7 +1,7 @@
 // Painting cost of ListSS against the number of items, and the cost of inserting at the top.
 #include "ListSS.h"
+#include "QtBenchmark.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -92,12 +92,5 @@ BENCHMARK(BM_InsertTop)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QtBenchmark::run(argc, argv);
 }

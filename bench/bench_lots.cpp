@@ -5,15 +5,13 @@
 #include "../tests/console/DispatchFixture.h"
 
 #include "AuctionStateBuilder.h"
-#include "ByteArrayFrameInput.h"
-#include "IncMap.h"
 #include "ListSS.h"
 #include "LotsHost.h"
 #include "MsgPanel.h"
 #include "Opcodes.h"
 #include "PanelLots.h"
+#include "QtBenchmark.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -21,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -83,14 +80,7 @@ struct Console
         host.lots = &lots;
         host.status = &status;
         host.progress = &progress;
-        host.model.incMap = std::make_shared<IncMap>();
-        ByteArrayFrameInput input(stateBytes());
-        const QString error = host.model.readAuctionState(input, host.model.incMap, {}, {}, 0);
-        if (!error.isEmpty()) {
-            std::fputs((QStringLiteral("bench_lots: state not read: ") + error + '\n').toUtf8().constData(),
-                       stderr);
-            std::abort();
-        }
+        QtBenchmark::readState(host.model, stateBytes(), "bench_lots");
         window.show();
     }
 };
@@ -158,12 +148,5 @@ BENCHMARK(BM_RedisplayStall)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QtBenchmark::run(argc, argv);
 }

@@ -4,16 +4,12 @@
 #include "../tests/console/DispatchFixture.h"
 
 #include "AuctionStateBuilder.h"
-#include "ByteArrayFrameInput.h"
-#include "IncMap.h"
 #include "List3.h"
 #include "Opcodes.h"
+#include "QtBenchmark.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -48,43 +44,16 @@ struct Console
     Console()
     {
         host.panel = &ring;
-        host.model.incMap = std::make_shared<IncMap>();
-        ByteArrayFrameInput input(stateBytes());
-        const QString error = host.model.readAuctionState(input, host.model.incMap, {}, {}, 0);
-        if (!error.isEmpty()) {
-            std::fputs((QStringLiteral("bench_ring: state not read: ") + error + '\n').toUtf8().constData(),
-                       stderr);
-            std::abort();
-        }
+        QtBenchmark::readState(host.model, stateBytes(), "bench_ring");
         dispatch.processInput(Opcodes::auctionState, QString());
         dispatch.processInput(Opcodes::startSellingOneLot, QStringLiteral("1"));
     }
 };
 
-void BM_HighBidsOneByOne(benchmark::State &state)
+// Every bid line through the dispatcher, batchSize lines a message, on a fresh console each iteration.
+void feedHighBids(benchmark::State &state, int batchSize)
 {
     const QStringList lines = bidLines();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto console = std::make_unique<Console>();
-        state.ResumeTiming();
-        for (const QString &line : lines) {
-            const QStringList one{line};
-            console->dispatch.processInput(Opcodes::highBidUpdate, line.mid(1), &one);
-        }
-        benchmark::DoNotOptimize(console->ring.liHighBidders->countItems());
-        state.PauseTiming();
-        console.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * NB_BIDS);
-}
-BENCHMARK(BM_HighBidsOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_HighBidsInBatches(benchmark::State &state)
-{
-    const QStringList lines = bidLines();
-    const int batchSize = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto console = std::make_unique<Console>();
@@ -99,6 +68,17 @@ void BM_HighBidsInBatches(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * NB_BIDS);
+}
+
+void BM_HighBidsOneByOne(benchmark::State &state)
+{
+    feedHighBids(state, 1);
+}
+BENCHMARK(BM_HighBidsOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HighBidsInBatches(benchmark::State &state)
+{
+    feedHighBids(state, int(state.range(0)));
 }
 BENCHMARK(BM_HighBidsInBatches)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -115,12 +95,5 @@ BENCHMARK(BM_ReadStateAndOpenLot)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QtBenchmark::run(argc, argv);
 }

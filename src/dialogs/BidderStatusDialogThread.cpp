@@ -212,12 +212,8 @@ void BidderStatusDialogThread::fillLoggedInBidderList(const QString &filter)
     for (const QString &name : std::as_const(*vtBiddersClone)) {
         if (name.startsWith(QLatin1Char('{')))
             continue;
-        const Data::BidderPtr b = d.getBidderData(name);
-        if (!b || (!all && filter.compare(b->status, Qt::CaseInsensitive) != 0) ||
-            (onlyCC && Utils::trim(b->cardType).isEmpty()))
-            continue;
-        liBidders->addItem(buildListItem(*b, all));
-        names.append(b->biddername);
+        if (const Data::BidderPtr b = d.getBidderData(name))
+            addRowIfListed(*b, filter, all, onlyCC);
     }
 }
 
@@ -234,34 +230,35 @@ void BidderStatusDialogThread::fillRegBidderList(const QString &filter)
         Data &d = host->data();
         auto lock = d.lock();
         for (const BidderPtr &b : std::as_const(*vtRegBiddersClone)) {
-            if (!b || b->biddername.startsWith(QLatin1Char('{')))
-                continue;
-            if ((!all && filter.compare(b->status, Qt::CaseInsensitive) != 0) ||
-                (onlyCC && Utils::trim(b->cardType).isEmpty()))
-                continue;
-            liBidders->addItem(buildListItem(*b, all));
-            names.append(b->biddername);
+            if (b && !b->biddername.startsWith(QLatin1Char('{')))
+                addRowIfListed(*b, filter, all, onlyCC);
         }
     }
     liBidders->show();
 }
 
+void BidderStatusDialogThread::addRowIfListed(const BidderData &b, const QString &filter, bool all,
+                                              bool onlyCC)
+{
+    if ((!all && filter.compare(b.status, Qt::CaseInsensitive) != 0) ||
+        (onlyCC && Utils::trim(b.cardType).isEmpty()))
+        return;
+    liBidders->addItem(buildListItem(b, all));
+    names.append(b.biddername);
+}
+
 QString BidderStatusDialogThread::getStringOfSelectedBidders() const
 {
-    Data &d = host->data();
-    auto lock = d.lock();
-    QString s;
-    for (int i : liBidders->getSelectedIndexes()) {
-        if (i < 0 || i >= names.size())
-            continue;
-        if (const Data::BidderPtr b = d.getBidderData(names.at(i)))
-            s += b->biddername + DL;
-    }
-    return s;
+    return selectedBidders(false);
 }
 
 QString BidderStatusDialogThread::getStringOfSelectedBiddersAndPasswords() const
 {
+    return selectedBidders(true);
+}
+
+QString BidderStatusDialogThread::selectedBidders(bool withPasswords) const
+{
     Data &d = host->data();
     auto lock = d.lock();
     QString s;
@@ -269,7 +266,7 @@ QString BidderStatusDialogThread::getStringOfSelectedBiddersAndPasswords() const
         if (i < 0 || i >= names.size())
             continue;
         if (const Data::BidderPtr b = d.getBidderData(names.at(i)))
-            s += b->biddername + DL2 + b->password + DL;
+            s += withPasswords ? b->biddername + DL2 + b->password + DL : b->biddername + DL;
     }
     return s;
 }

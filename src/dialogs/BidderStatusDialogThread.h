@@ -110,6 +110,10 @@ private:
                       int bottom);
     void action(QObject *source);
     QString chosenFilter() const;
+    // Adds the record's row when it has the filter's status (any status with all) and, with onlyCC, a card.
+    void addRowIfListed(const BidderData &record, const QString &filter, bool all, bool onlyCC);
+    // "name|" (or "name,password|") for every selected row whose bidder is registered.
+    QString selectedBidders(bool withPasswords) const;
     void refill();
     // Sends a request after the frame check; false (and a box) when it is too long for one frame.
     bool send(const QString &request);

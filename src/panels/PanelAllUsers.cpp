@@ -2,6 +2,7 @@
 
 #include "AllUsersHost.h"
 #include "BidderData.h"
+#include "BidderSearch.h"
 #include "Data.h"
 #include "ListSS.h"
 #include "Opcodes.h"
@@ -117,9 +118,7 @@ PanelAllUsers::PanelAllUsers(QWidget *parent, AllUsersHost &hostRef, int x, int 
     cbSearchCriteria = new QComboBox(this);
     cbSearchCriteria->setFont(fontCourier12);
     cbSearchCriteria->setGeometry(38, 118, 120, 20);
-    cbSearchCriteria->addItems({QStringLiteral("Any fields"), QStringLiteral("Login name"),
-                                QStringLiteral("Email"), QStringLiteral("Name"),
-                                QStringLiteral("Paddle Number"), QStringLiteral("Status")});
+    cbSearchCriteria->addItems(BidderSearch::criteria());
     tfSearch = field(160, 118, 229, 20);
     connect(tfSearch, &QLineEdit::returnPressed, this, [this] { searchUsers(); });
 
@@ -430,36 +429,9 @@ void PanelAllUsers::searchUsers()
         lastSearchType = criterion;
     }
     const QString up = words.toUpper();
-    auto fieldsOf = [&criterion](const BidderData &b) {
-        if (criterion == QLatin1String("Login name"))
-            return b.biddername;
-        if (criterion == QLatin1String("Email"))
-            return b.email;
-        if (criterion == QLatin1String("Name"))
-            return b.firstName + QLatin1Char(' ') + b.lastName;
-        if (criterion == QLatin1String("Paddle Number"))
-            return Utils::trim(b.paddleNumber);
-        if (criterion == QLatin1String("Status"))
-            return Utils::trim(b.status);
-        QString all;
-        for (const QString &f : {b.biddername,   b.email,
-                                 b.phoneNumber,  b.firstName,
-                                 b.lastName,     b.companyName,
-                                 b.address,      b.city,
-                                 b.stateCode,    b.state,
-                                 b.countryCode,  b.country,
-                                 b.zip,          b.cardType,
-                                 b.nameOnCard,   b.cardNumber,
-                                 b.cardExpMonth, b.cardExpYear,
-                                 b.comment,      b.question,
-                                 b.answer,       Utils::trim(b.paddleNumber),
-                                 b.status})
-            all += f + QLatin1Char(' ');
-        return all;
-    };
     for (int i = start; i < regNames.size(); ++i) {
         const Data::BidderPtr record = d.getBidderData(regNames.at(i));
-        if (!record || !fieldsOf(*record).toUpper().contains(up))
+        if (!record || !BidderSearch::searchedText(*record, criterion).toUpper().contains(up))
             continue;
         selectAndShow(liRegBidders, i);
         displaySelectedRegUser();
@@ -522,29 +494,13 @@ void PanelAllUsers::creditLimitEntered()
         return;
     }
     tfCreditLimitAmount->clear();
-    const QString name = selectedName();
-    if (name.isNull()) {
-        pop(QStringLiteral("A user must be selected in the list above before doing this."));
-        return;
-    }
-    QString request;
-    {
-        Data &d = host.data();
-        auto lock = d.lock();
-        const Data::BidderPtr record = d.getBidderData(name);
-        if (!record) {
-            taUserInfo->setPlainText(QStringLiteral(
-                "Error: No information in database for this user. Can't change credit limit."));
-            return;
-        }
-        if (isWatchingOnly(record->biddername)) {
-            pop(QStringLiteral("This user is watching only, the Credit Limit cannot be changed."));
-            return;
-        }
-        request = QChar(Opcodes::changeCreditLimit) + record->biddername + DL + record->password + DL +
-                  decimal(limit) + DL + QStringLiteral("no") + DL;
-    }
-    send(request);
+    requestForSelected(
+        QStringLiteral("Error: No information in database for this user. Can't change credit limit."),
+        QStringLiteral("This user is watching only, the Credit Limit cannot be changed."),
+        [limit](const BidderData &record) {
+            return QChar(Opcodes::changeCreditLimit) + record.biddername + DL + record.password + DL +
+                   decimal(limit) + DL + QStringLiteral("no") + DL;
+        });
 }
 
 void PanelAllUsers::paddleEntered()
@@ -556,29 +512,13 @@ void PanelAllUsers::paddleEntered()
         return;
     }
     tfPaddleNumber->clear();
-    const QString name = selectedName();
-    if (name.isNull()) {
-        pop(QStringLiteral("A user must be selected in the list above before doing this."));
-        return;
-    }
-    QString request;
-    {
-        Data &d = host.data();
-        auto lock = d.lock();
-        const Data::BidderPtr record = d.getBidderData(name);
-        if (!record) {
-            taUserInfo->setPlainText(QStringLiteral(
-                "Error: No information in database for this user. Can't change Paddle Number."));
-            return;
-        }
-        if (isWatchingOnly(record->biddername)) {
-            pop(QStringLiteral("This user is watching only, the Paddle Number cannot be changed."));
-            return;
-        }
-        request = QChar(Opcodes::changePaddleNumber) + record->biddername + DL + paddle + DL +
-                  QStringLiteral("no") + DL;
-    }
-    send(request);
+    requestForSelected(
+        QStringLiteral("Error: No information in database for this user. Can't change Paddle Number."),
+        QStringLiteral("This user is watching only, the Paddle Number cannot be changed."),
+        [&paddle](const BidderData &record) {
+            return QChar(Opcodes::changePaddleNumber) + record.biddername + DL + paddle + DL +
+                   QStringLiteral("no") + DL;
+        });
 }
 
 void PanelAllUsers::reportPressed()
@@ -683,6 +623,32 @@ void PanelAllUsers::selectAndShow(ListSS *list, int row)
 {
     list->select(row);
     list->makeVisible(row);
+}
+
+void PanelAllUsers::requestForSelected(const QString &noRecordText, const QString &watchingText,
+                                       const std::function<QString(const BidderData &)> &build)
+{
+    const QString name = selectedName();
+    if (name.isNull()) {
+        pop(QStringLiteral("A user must be selected in the list above before doing this."));
+        return;
+    }
+    QString request;
+    {
+        Data &d = host.data();
+        auto lock = d.lock();
+        const Data::BidderPtr record = d.getBidderData(name);
+        if (!record) {
+            taUserInfo->setPlainText(noRecordText);
+            return;
+        }
+        if (isWatchingOnly(record->biddername)) {
+            pop(watchingText);
+            return;
+        }
+        request = build(*record);
+    }
+    send(request);
 }
 
 QString PanelAllUsers::selectedName() const

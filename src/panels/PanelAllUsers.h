@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class AllUsersHost;
@@ -104,6 +105,10 @@ private:
     void selectAndShow(ListSS *list, int row);
     // The selected row's login name, or a null text when no row is selected.
     QString selectedName() const;
+    // Sends the request build makes from the selected bidder's record; nothing goes when no row is selected,
+    // the record is gone (noRecordText in the record's area) or the bidder is only watching (watchingText).
+    void requestForSelected(const QString &noRecordText, const QString &watchingText,
+                            const std::function<QString(const BidderData &)> &build);
     // Sends a request after the frame check; false (and a popup) when it cannot go.
     bool send(const QString &request);
     void pop(const QString &text);

@@ -1,6 +1,7 @@
 #include "PanelUsers.h"
 
 #include "BidderData.h"
+#include "BidderSearch.h"
 #include "Data.h"
 #include "ListSS.h"
 #include "Lot.h"
@@ -161,9 +162,7 @@ PanelUsers::PanelUsers(QWidget *parent, UsersHost &hostRef, int x, int y, int wi
     cbSearchCriteria = new QComboBox(this);
     cbSearchCriteria->setGeometry(38, 118, 120, 20);
     cbSearchCriteria->setFont(fontArial12);
-    cbSearchCriteria->addItems({QStringLiteral("Any fields"), QStringLiteral("Login name"),
-                                QStringLiteral("Email"), QStringLiteral("Name"),
-                                QStringLiteral("Paddle Number"), QStringLiteral("Status")});
+    cbSearchCriteria->addItems(BidderSearch::criteria());
     cbSearchCriteria->setCurrentIndex(0);
     tfSearch = field(160, 118, 229, 20, fontArial12);
 
@@ -440,15 +439,8 @@ void PanelUsers::displaySelectedUser()
     setStatusRadio(r->status, false);
     const bool blankFirst = !host.remAuthEnabled() || d.remAuthEnabledIgnore;
     taUserInfo->setPlainText((blankFirst ? QStringLiteral(" \n") : QString()) + buildTextArea(*r));
-    lblTotalPurchasesAmount->setText(QStringLiteral("Total purchases: ") +
-                                     Utils::splitDoubleNZ(Utils::getdouble(r->totalPurchases)));
     lblCurrentPaddleNumber->setText(r->paddleNumber);
-    if (host.useCreditLimit()) {
-        const qint64 limit = Utils::getlong(r->creditLimit);
-        lblCreditLimitAmount->setText(limit == UNLIMITED                      ? QStringLiteral("UNLIMITED")
-                                      : Utils::trim(r->creditLimit).isEmpty() ? QStringLiteral("0")
-                                                                              : Utils::splitNum(limit));
-    }
+    showTotals(*r);
 }
 
 void PanelUsers::displayBlankUser()
@@ -503,15 +495,19 @@ void PanelUsers::displayTotalPurchasesAndCreditLimitIfThisBidder(const QString &
     if (!login || !sameText(Utils::trim(*login), Utils::trim(name)))
         return;
     const Data::BidderPtr r = host.data().getBidderData(*login);
-    if (!r)
-        return;
+    if (r)
+        showTotals(*r);
+}
+
+void PanelUsers::showTotals(const BidderData &r)
+{
     lblTotalPurchasesAmount->setText(QStringLiteral("Total purchases: ") +
-                                     Utils::splitDoubleNZ(Utils::getdouble(r->totalPurchases)));
+                                     Utils::splitDoubleNZ(Utils::getdouble(r.totalPurchases)));
     if (host.useCreditLimit()) {
-        const qint64 limit = Utils::getlong(r->creditLimit);
-        lblCreditLimitAmount->setText(limit == UNLIMITED                      ? QStringLiteral("UNLIMITED")
-                                      : Utils::trim(r->creditLimit).isEmpty() ? QStringLiteral("0")
-                                                                              : Utils::splitNum(limit));
+        const qint64 limit = Utils::getlong(r.creditLimit);
+        lblCreditLimitAmount->setText(limit == UNLIMITED                     ? QStringLiteral("UNLIMITED")
+                                      : Utils::trim(r.creditLimit).isEmpty() ? QStringLiteral("0")
+                                                                             : Utils::splitNum(limit));
     }
 }
 
@@ -772,33 +768,7 @@ void PanelUsers::searchUsers()
                 const Data::BidderPtr r = d.getBidderData(names.at(i));
                 if (!r)
                     continue;
-                QString hay;
-                if (type == QLatin1String("Login name")) {
-                    hay = r->biddername;
-                } else if (type == QLatin1String("Email")) {
-                    hay = r->email;
-                } else if (type == QLatin1String("Name")) {
-                    hay = r->firstName + QLatin1Char(' ') + r->lastName;
-                } else if (type == QLatin1String("Paddle Number")) {
-                    hay = Utils::trim(r->paddleNumber);
-                } else if (type == QLatin1String("Status")) {
-                    hay = Utils::trim(r->status);
-                } else {
-                    for (const QString &f : {r->biddername,   r->email,
-                                             r->phoneNumber,  r->firstName,
-                                             r->lastName,     r->companyName,
-                                             r->address,      r->city,
-                                             r->stateCode,    r->state,
-                                             r->countryCode,  r->country,
-                                             r->zip,          r->cardType,
-                                             r->nameOnCard,   r->cardNumber,
-                                             r->cardExpMonth, r->cardExpYear,
-                                             r->comment,      r->question,
-                                             r->answer,       Utils::trim(r->paddleNumber),
-                                             r->status})
-                        hay += f + QLatin1Char(' ');
-                }
-                if (hay.toUpper().contains(key)) {
+                if (BidderSearch::searchedText(*r, type).toUpper().contains(key)) {
                     found = i;
                     lastUserFound = r->biddername;
                 }

@@ -142,6 +142,8 @@ private:
     const QStringList &currentNames() const;
     void fillList(ListSS *list, const QStringList &names);
     void setStatusRadio(const QString &status, bool unknownAsGuest);
+    // The total purchases and, where credit limits are used, the credit limit of the record shown.
+    void showTotals(const BidderData &record);
     void setFreezeBox(bool ticked);
     void freezeClicked();
     void showFreezeReminder();

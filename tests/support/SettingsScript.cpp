@@ -25,6 +25,16 @@ bool linkNumberIn(const QString &s, int last)
     return n >= 0 && n <= last && Utils::trim(s) == s;
 }
 
+// The state's members of the 13 settings fields, in the order of the fields.
+constexpr QString AuctionStateBuilder::*settingsFields[] = {
+    &AuctionStateBuilder::basePaddleNumberStr, &AuctionStateBuilder::internetBidderAlias,
+    &AuctionStateBuilder::onSiteBidderAlias,   &AuctionStateBuilder::grInfoInHtml,
+    &AuctionStateBuilder::soundLogin,          &AuctionStateBuilder::soundBid,
+    &AuctionStateBuilder::shouldEmail,         &AuctionStateBuilder::emailFrom,
+    &AuctionStateBuilder::emailRcpt,           &AuctionStateBuilder::smtp,
+    &AuctionStateBuilder::smtpPortStr,         &AuctionStateBuilder::maxusr,
+    &AuctionStateBuilder::currencies};
+
 } // namespace
 
 SettingsScript::SettingsScript(QString auctioneerName, std::shared_ptr<RingScript> ringScript)
@@ -36,13 +46,9 @@ SettingsScript::SettingsScript(QString auctioneerName, std::shared_ptr<RingScrip
 void SettingsScript::loadState(const AuctionStateBuilder &s)
 {
     std::lock_guard lock(mutex);
-    fields = QStringList{s.basePaddleNumberStr, s.internetBidderAlias,
-                         s.onSiteBidderAlias,   s.grInfoInHtml,
-                         s.soundLogin,          s.soundBid,
-                         s.shouldEmail,         s.emailFrom,
-                         s.emailRcpt,           s.smtp,
-                         s.smtpPortStr,         s.maxusr,
-                         s.currencies};
+    fields.clear();
+    for (QString AuctionStateBuilder::*field : settingsFields)
+        fields.append(s.*field);
     liveAudioLinkNo = s.liveAudioLinkNo;
     liveVideoLinkNo = s.liveVideoLinkNo;
     autoPlayAudioVideo = s.autoPlayAudioVideo;
@@ -72,28 +78,14 @@ void SettingsScript::loadState(const AuctionStateBuilder &s)
 void SettingsScript::applyTo(AuctionStateBuilder &s) const
 {
     std::lock_guard lock(mutex);
-    s.basePaddleNumberStr = fields.value(0);
-    s.internetBidderAlias = fields.value(1);
-    s.onSiteBidderAlias = fields.value(2);
-    s.grInfoInHtml = fields.value(3);
-    s.soundLogin = fields.value(4);
-    s.soundBid = fields.value(5);
-    s.shouldEmail = fields.value(6);
-    s.emailFrom = fields.value(7);
-    s.emailRcpt = fields.value(8);
-    s.smtp = fields.value(9);
-    s.smtpPortStr = fields.value(10);
-    s.maxusr = fields.value(11);
-    s.currencies = fields.value(12);
+    for (qsizetype i = 0; i < qsizetype(std::size(settingsFields)); ++i)
+        s.*settingsFields[i] = fields.value(i);
     s.liveAudioLinkNo = liveAudioLinkNo;
     s.liveVideoLinkNo = liveVideoLinkNo;
     s.autoPlayAudioVideo = autoPlayAudioVideo;
     s.enableAudioVideoForApprovedBidderOnly = enableAudioVideoForApprovedBidderOnly;
     s.remAuthEnabledIgnore = remAuthEnabledIgnore;
-    QString list;
-    for (const Auctioneer &a : auctioneers)
-        list += a.login + QLatin1Char(',') + a.displayName + DL;
-    s.auctioneersList = list;
+    s.auctioneersList = auctioneerListLocked();
     s.nbRealAuctioneers = QString::fromLatin1(std::to_string(auctioneers.size()));
 }
 
@@ -106,10 +98,15 @@ void SettingsScript::addAuctioneer(const QString &login, const QString &displayN
 QString SettingsScript::loggedInAuctioneerList() const
 {
     std::lock_guard lock(mutex);
+    return QChar(Opcodes::loggedInAuctioneerList) + auctioneerListLocked();
+}
+
+QString SettingsScript::auctioneerListLocked() const
+{
     QString list;
     for (const Auctioneer &a : auctioneers)
         list += a.login + QLatin1Char(',') + a.displayName + DL;
-    return QChar(Opcodes::loggedInAuctioneerList) + list;
+    return list;
 }
 
 QStringList SettingsScript::settings() const

@@ -57,6 +57,8 @@ private:
     };
     std::optional<QStringList> answerLocked(const QString &request);
     QString displayNameOf(const QString &login) const;
+    // "login,name|" for every auctioneer, this console's first.
+    QString auctioneerListLocked() const;
 
     mutable std::mutex mutex;
     QString auctioneer;
