@@ -22,9 +22,6 @@ public:
     QString participantRow(const BidderData &record) const override;
     void openBidderStatusDialog() override;
 
-    // The participants tab's row of a registered bidder: login name, status letter (blank when approved),
-    // state and country codes, last and first names, in fixed columns.
-
 private:
     AuctioneerApplet &app;
 };

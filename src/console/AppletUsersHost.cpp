@@ -72,11 +72,7 @@ void AppletUsersHost::openMessagesEditor(const QString &title, char16_t opcode)
 
 void AppletUsersHost::openBidderStatusDialog(const QStringList &loggedIn, const QString &title)
 {
-    QList<Data::BidderPtr> records;
-    {
-        auto lock = app.data->lock();
-        records = app.data->vtRegBidders;
-    }
-    auto *dialog = new BidderStatusDialogThread(app.dialogHost(), loggedIn, std::move(records), true, title);
+    // From the Participants tab: the bidders logged in now, not every registered one.
+    auto *dialog = new BidderStatusDialogThread(app.dialogHost(), loggedIn, std::nullopt, false, title);
     dialog->start();
 }

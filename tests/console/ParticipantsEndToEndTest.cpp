@@ -1,5 +1,6 @@
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
+#include "BidderStatusDialogThread.h"
 #include "Data.h"
 #include "ListSS.h"
 #include "LoginReadyApplet.h"
@@ -171,4 +172,26 @@ TEST_F(ParticipantsEndToEnd, AnsweredQuestionOpensTheDialogAndTheReplyGoesInItsF
     EXPECT_TRUE(
         received(QChar(0x92) +
                  QStringLiteral("noNeedResponse|auc2|Break now?|auc1|[AUC REAL NAME HERE]|After this lot")));
+}
+
+TEST_F(ParticipantsEndToEnd, TheBulkStatusDialogFromThisTabListsTheBiddersLoggedInNow)
+{
+    {
+        // Two pending bidders (the dialog opens on the pending ones): ann is logged in, carl is not.
+        auto lock = app->data->lock();
+        app->data->getBidderData("ann")->status = "P";
+        app->data->getBidderData("carl")->status = "P";
+    }
+    QTest::mouseClick(users().btUpdateBidderStatus, Qt::LeftButton);
+    BidderStatusDialogThread *dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<BidderStatusDialogThread *>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        },
+        10000));
+    EXPECT_EQ(dialog->rowNames(), QStringList({"ann"}));
+    delete dialog;
 }
