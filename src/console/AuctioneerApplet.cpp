@@ -390,6 +390,8 @@ void AuctioneerApplet::logout()
         t->stopThread();
     else
         panelLogin->disconnectFromServer(true, false);
+    if (aucUtils)
+        aucUtils->shutDownAllClients();
 }
 
 bool AuctioneerApplet::isConnected() const
@@ -949,4 +951,13 @@ void AuctioneerApplet::createRemoteAuthentication()
 {
     if (bridgeAuc)
         bridgeAuc->instantiateRemAuth();
+}
+
+void AuctioneerApplet::pushCurrentInfo()
+{
+    if (!aucUtils || !aucUtils->mustSendToClients())
+        return;
+    const QString info = data->getCurrentInfo();
+    if (!info.isEmpty())
+        aucUtils->writeLineToAllClients(info);
 }
