@@ -272,18 +272,24 @@ QByteArray HTTPTConnectionHandler::answer(const Request &r)
             return failed(error);
         return textReply(QStringLiteral("HANDLE: ") + s->handle());
     }
+    const QString unknown =
+        QStringLiteral("[ERROR]: Server cannot find Socket for handle ") + r.handleStr + QLatin1Char('.');
     const auto s = ss.find(r.handleStr);
     if (!s) {
         ss.logMess(QStringLiteral("5 ") + logPrefix +
                    QStringLiteral(": cannot find HTTPTSocket for handle ") + loggableLine(r.handleStr) +
                    QLatin1Char('.'));
-        return textReply(QStringLiteral("[ERROR]: Server cannot find Socket for handle ") + r.handleStr +
-                         QLatin1Char('.'));
+        return textReply(unknown);
     }
     s->touch();
     if (r.operation == Operation::Read) {
         ss.countRead();
-        return binaryReply(s->read(r.seqNo));
+        const auto reply = s->read(r.seqNo);
+        if (!reply) {
+            ss.remove(s);
+            return textReply(unknown);
+        }
+        return binaryReply(*reply);
     }
     QByteArray bytes;
     if (!r.dataToWrite.isEmpty()) {
@@ -291,9 +297,14 @@ QByteArray HTTPTConnectionHandler::answer(const Request &r)
         if (!BaseX::decode(r.dataToWrite, bytes, error))
             return failed(error);
     }
-    if (s->write(r.seqNo, bytes) == HTTPTSocket::WriteResult::Full)
+    switch (s->write(r.seqNo, bytes)) {
+    case HTTPTSocket::WriteResult::Full:
         return failed(QStringLiteral("Too much data waits on this connection, please send it again later."));
-    return textReply(QStringLiteral("[DATAOK]"));
+    case HTTPTSocket::WriteResult::Closed:
+        return failed(QStringLiteral("HTTPTInputStream is closed"));
+    default:
+        return textReply(QStringLiteral("[DATAOK]"));
+    }
 }
 
 void HTTPTConnectionHandler::run()

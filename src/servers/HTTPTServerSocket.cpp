@@ -272,6 +272,14 @@ std::shared_ptr<HTTPTSocket> HTTPTServerSocket::find(const QString &handle)
     return it.value();
 }
 
+void HTTPTServerSocket::remove(const std::shared_ptr<HTTPTSocket> &socket)
+{
+    std::lock_guard lock(mutex);
+    const auto it = htSockets.constFind(socket->handle());
+    if (it != htSockets.cend() && it.value() == socket)
+        htSockets.erase(it);
+}
+
 qsizetype HTTPTServerSocket::connectionCount() const
 {
     std::lock_guard lock(mutex);

@@ -58,6 +58,8 @@ public:
                                            int remotePort, QString &error);
     // The live virtual connection of handle, or none.
     std::shared_ptr<HTTPTSocket> find(const QString &handle);
+    // Forgets a connection that has ended.
+    void remove(const std::shared_ptr<HTTPTSocket> &socket);
     void countRead() { ++cnt; }
     void logMess(const QString &text) const;
     // Readable once the tunnel closes, so that a handler's wait ends at once.

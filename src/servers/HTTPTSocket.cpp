@@ -27,13 +27,15 @@ bool HTTPTSocket::hasTimedOut() const
     return dropped.load() || nowMillis() - lastAccessMillis.load() > idleTimeoutMs;
 }
 
-QByteArray HTTPTSocket::read(const QString &seq)
+std::optional<QByteArray> HTTPTSocket::read(const QString &seq)
 {
     std::lock_guard lock(sequenceMutex);
     // An empty sequence text is never taken as a repeat: such a client would otherwise read nothing new.
     if (!seq.isEmpty() && seq == lastReadSeq)
         return lastReadReply;
     const QByteArray bytes = os.getAllBytes(maxContentLength - 1);
+    if (bytes.isEmpty() && shut.load())
+        return std::nullopt; // the client learns that the connection is gone instead of polling it for ever
     QByteArray reply;
     if (bytes.isEmpty()) {
         reply = QByteArray(1, '\x00');
@@ -52,6 +54,8 @@ HTTPTSocket::WriteResult HTTPTSocket::write(const QString &seq, const QByteArray
     std::lock_guard lock(sequenceMutex);
     if (!seq.isEmpty() && seq == lastWriteSeq)
         return WriteResult::Repeated;
+    if (shut.load())
+        return WriteResult::Closed;
     if (!data.isEmpty() && is.enqueueByteArray(data) == HTTPTInputStream::EnqueueResult::Full)
         return WriteResult::Full; // not applied: the client may send it again with the same sequence
     lastWriteSeq = seq;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 // One virtual connection of the HTTP tunnel, made of a sequence of short HTTP requests that carry its handle:
 // a socket look-alike for its relay session. Each direction keeps the sequence text and the outcome of its
@@ -17,7 +18,7 @@
 class HTTPTSocket : public ClientConnection
 {
 public:
-    enum class WriteResult { Applied, Repeated, Full };
+    enum class WriteResult { Applied, Repeated, Full, Closed };
 
     HTTPTSocket(QString handle, QString localIP, int localPort, QString remoteIP, int remotePort,
                 const HTTPTSettings &settings);
@@ -29,9 +30,10 @@ public:
     HTTPTOutputStream &getOutputStream() { return os; }
 
     // A read request: 0x02 followed by the oldest waiting bytes (at most maxContentLength - 1), or 0x00
-    // alone when none wait.
-    QByteArray read(const QString &seq);
-    // A write request's decoded data for the session.
+    // alone when none wait; nothing once the session has ended and everything it wrote has been read.
+    std::optional<QByteArray> read(const QString &seq);
+    // A write request's decoded data for the session; Closed once the session has ended (nobody would
+    // read the data).
     WriteResult write(const QString &seq, const QByteArray &data);
     // Called by every read and write request.
     void touch();

@@ -26,7 +26,7 @@ HTTPTSettings small()
 
 QByteArray reading(HTTPTSocket &s, const QString &seq)
 {
-    return s.read(seq);
+    return s.read(seq).value_or("<ended>");
 }
 
 } // namespace
@@ -144,7 +144,7 @@ TEST(TunnelSequences, RepeatedWriteIsAcknowledgedAndNotAppliedTwice)
     EXPECT_EQ(s.write("", "x"), R::Full) << "the bound holds";
 }
 
-TEST(TunnelSequences, ShutdownKeepsWhatWaitsForTheClientAndDropDiscardsIt)
+TEST(TunnelSequences, AfterTheSessionTheClientReadsWhatIsLeftThenLearnsItEnded)
 {
     HTTPTSocket s("h", "127.0.0.1", 1, "127.0.0.1", 2, small());
     ASSERT_EQ(s.getOutputStream().write("bye"), W::Queued);
@@ -153,9 +153,11 @@ TEST(TunnelSequences, ShutdownKeepsWhatWaitsForTheClientAndDropDiscardsIt)
     char b;
     QString error;
     EXPECT_FALSE(s.readBytes(&b, 1, error)) << "the session's reader ends";
-    EXPECT_EQ(reading(s, "1"), QByteArray("\x02"
-                                          "bye"))
-        << "the last message can still be read";
+    EXPECT_EQ(s.write("1", "bid"), HTTPTSocket::WriteResult::Closed) << "not acknowledged: nobody reads it";
+    const QByteArray bye = QByteArray("\x02") + "bye";
+    EXPECT_EQ(reading(s, "1"), bye) << "the last message can still be read";
+    EXPECT_EQ(reading(s, "1"), bye) << "and read again";
+    EXPECT_EQ(reading(s, "2"), "<ended>");
     EXPECT_FALSE(s.hasTimedOut());
     ASSERT_EQ(s.getOutputStream().write("more"), W::Closed);
     s.drop();
@@ -163,7 +165,7 @@ TEST(TunnelSequences, ShutdownKeepsWhatWaitsForTheClientAndDropDiscardsIt)
     EXPECT_EQ(s.getOutputStream().totSize(), 0);
 }
 
-// Handles are no count: 128 bits from the system's generator, never repeated.
+// Handles are not a count: 128 bits from the system's generator, never repeated.
 TEST(TunnelHandles, UnguessableAndDistinct)
 {
     QSet<QString> seen;

@@ -75,6 +75,14 @@ struct RostrumEndToEnd : ::testing::Test, LoginReadyApplet
         EXPECT_TRUE(d->connect(env->rostrumPort()));
         return d;
     }
+    // A display that the server serves already: its "F" has been answered (with the header, when on).
+    std::unique_ptr<RostrumDisplay> servedDisplay()
+    {
+        auto d = display();
+        EXPECT_TRUE(d->sendLine("F"));
+        EXPECT_TRUE(receivedUpTo(*d, "\r\n"));
+        return d;
+    }
     // Waits, with the window running, until the display has received bytes that end with tail.
     static bool receivedUpTo(RostrumDisplay &d, const QByteArray &tail)
     {
@@ -90,7 +98,7 @@ struct RostrumEndToEnd : ::testing::Test, LoginReadyApplet
     // ignored, m ends the connection.
     void lateDisplay(const QByteArray &first)
     {
-        auto early = display();
+        auto early = servedDisplay();
         openLot12();
         bidOfK9();
         ASSERT_TRUE(receivedUpTo(*early, afterBid));
@@ -117,26 +125,27 @@ struct RostrumEndToEnd : ::testing::Test, LoginReadyApplet
 TEST_F(RostrumEndToEnd, LinesAfterEveryServerMessageWithoutHeader)
 {
     start(false);
-    auto a = display();
-    auto b = display();
+    auto a = servedDisplay();
+    auto b = servedDisplay();
+    EXPECT_EQ(a->received(), "\r\n") << "no current lot: nothing but the answer to F";
     openLot12();
     ASSERT_TRUE(receivedUpTo(*a, opened));
     bidOfK9();
     ASSERT_TRUE(receivedUpTo(*a, afterBid));
     ASSERT_TRUE(receivedUpTo(*b, afterBid));
-    // Nothing before the lot opened (no current lot), then one line after each message.
-    EXPECT_EQ(a->received(), opened + afterBid);
-    EXPECT_EQ(b->received(), opened + afterBid);
+    // One line after each message.
+    EXPECT_EQ(a->received(), "\r\n" + opened + afterBid);
+    EXPECT_EQ(b->received(), "\r\n" + opened + afterBid);
 }
 
 TEST_F(RostrumEndToEnd, HeaderOnceBeforeTheFirstLine)
 {
     start(true);
-    auto a = display();
+    auto a = servedDisplay();
     openLot12();
     bidOfK9();
     ASSERT_TRUE(receivedUpTo(*a, afterBid));
-    EXPECT_EQ(a->received(), header + opened + afterBid);
+    EXPECT_EQ(a->received(), header + "\r\n" + opened + afterBid);
 }
 
 TEST_F(RostrumEndToEnd, LateDisplayGetsTheCurrentLineAtOnce)
@@ -156,7 +165,7 @@ TEST_F(RostrumEndToEnd, LogoutEndsEveryDisplay)
     start(false);
     std::vector<std::unique_ptr<RostrumDisplay>> displays;
     for (int i = 0; i < 3; ++i)
-        displays.push_back(display());
+        displays.push_back(servedDisplay());
     openLot12();
     for (auto &d : displays)
         ASSERT_TRUE(receivedUpTo(*d, opened));

@@ -289,18 +289,32 @@ TEST_F(TunnelRelay, IdleConnectionIsSweptAndItsBidderLoggedOut)
               "[ERROR]: Server cannot find Socket for handle " + dave->handle + ".\r\n");
 }
 
-// A session that receives no data ends although its client keeps polling.
-TEST_F(TunnelRelay, SessionWithoutDataEnds)
+// A session that receives no data ends; its client is told once it writes or reads again.
+TEST_F(TunnelRelay, SessionWithoutDataEndsAndItsClientIsTold)
 {
     cfg.tunnel.noDataTimeoutMs = 400;
     startRelay();
     auto erin = tunnelIn("erin");
-    EXPECT_TRUE(waitFor([&] {
-        erin->poll();
-        return !relay->bidderNames().contains("erin");
-    }));
+    EXPECT_TRUE(waitFor([&] { return !relay->bidderNames().contains("erin"); }));
     EXPECT_TRUE(serverGot(relayed("erin", "m")));
-    EXPECT_EQ(tunnelServer().connectionCount(), 1) << "its client still polls";
+    EXPECT_EQ(textOf(erin->writeRequest("77", "T12|5.0|")), "[ERROR] HTTPTInputStream is closed\r\n")
+        << "a bid after the end is not acknowledged";
+    EXPECT_EQ(textOf(erin->readRequest("78")),
+              "[ERROR]: Server cannot find Socket for handle " + erin->handle + ".\r\n");
+    EXPECT_EQ(tunnelServer().connectionCount(), 0);
+}
+
+// A refused login ends the session: the client still reads the refusal, then learns the connection is gone.
+TEST_F(TunnelRelay, RefusedLoginIsReadThenTheConnectionIsGone)
+{
+    startRelay();
+    TunnelClient zed(tunnelPort());
+    ASSERT_TRUE(zed.open());
+    ASSERT_TRUE(zed.sendFrame("5zed||2.05|||||"));
+    EXPECT_EQ(next(zed).value_or("<none>"), "j");
+    EXPECT_TRUE(waitFor(
+        [&] { return textOf(zed.readRequest(QString::number(++zed.readSeq))).startsWith("[ERROR]: "); }));
+    EXPECT_EQ(host.count(isLoginRequest), 0);
 }
 
 // A client that stops reading is dropped once its queue is over the bound; the others are not touched.
