@@ -2,6 +2,7 @@
 
 #include "AuctioneerApplet.h"
 #include "BrowserControl.h"
+#include "ConnectionManagerRR.h"
 #include "DateTime.h"
 #include "ForwardingPage.h"
 #include "GavelstandLogo.h"
@@ -141,6 +142,7 @@ AucUtils::AucUtils(const QStringList &arguments)
 
 AucUtils::~AucUtils()
 {
+    stopRostrumServer(); // it reads the controller's model
     if (ownsController)
         delete controller;
 }
@@ -573,10 +575,11 @@ void AucUtils::resumeInitialisation()
     }
     statusLine(QStringLiteral("Configuring to be Server for Rostrum clients at"));
     statusLine(aucServerIPStr + QStringLiteral(":") + QString::number(aucServerPort));
-    // This console has no rostrum server yet: say so rather than pretend it runs.
-    if (!aucServerIPStr.isEmpty())
-        statusLine(
-            QStringLiteral("The rostrum server is not available in this console version: not started."));
+    const QString rostrumError = startRostrumServer();
+    if (!rostrumError.isEmpty()) {
+        messageErr(rostrumError);
+        endProgram(1);
+    }
     if (!bridgeAucServerIPStr.isEmpty()) {
         const QString relayError = controller->startBridgeAuc(
             controller->bridgeAucConfig(), [this](const QString &line) { statusLine(line); });
@@ -699,8 +702,63 @@ void AucUtils::showLogFile()
         messageErrNonModal(error);
 }
 
-QString AucUtils::writeLineToAllClients(const QString &)
+QString AucUtils::startRostrumServer()
 {
-    // Call site of the rostrum server (ConnectionManagerRR), absent until it is started.
-    return QStringLiteral("ConnectionManagerRR is null, cannot send message to client.");
+    if (aucServerIPStr.isEmpty() || rostrum())
+        return QString();
+    const QString where = QStringLiteral("Cannot create ConnectionManagerRR at IP:port ") + aucServerIPStr +
+                          QStringLiteral(":") + QString::number(aucServerPort) + QStringLiteral(". ");
+    if (!controller || !controller->data)
+        return where + QStringLiteral("The auction model does not exist.");
+    ConnectionManagerRR::Settings settings;
+    settings.backlog = aucServerBackLog;
+    auto server = std::make_shared<ConnectionManagerRR>(*controller->data, sendHttpHeader, settings);
+    const QString error = server->open(aucServerIPStr, aucServerPort);
+    if (!error.isEmpty())
+        return where + error;
+    server->start();
+    {
+        std::lock_guard lock(rostrumMutex);
+        cmRR = std::move(server);
+    }
+    rostrumRunning.store(true, std::memory_order_release);
+    return QString();
+}
+
+std::shared_ptr<ConnectionManagerRR> AucUtils::rostrum() const
+{
+    std::lock_guard lock(rostrumMutex);
+    return cmRR;
+}
+
+void AucUtils::stopRostrumServer()
+{
+    std::shared_ptr<ConnectionManagerRR> server;
+    {
+        std::lock_guard lock(rostrumMutex);
+        server.swap(cmRR);
+    }
+    rostrumRunning.store(false);
+    if (server)
+        server->stop(); // a broadcast that still holds it finds no display
+}
+
+int AucUtils::rostrumPort() const
+{
+    const auto server = rostrum();
+    return server ? server->localPort() : -1;
+}
+
+QString AucUtils::writeLineToAllClients(const QString &line)
+{
+    const auto server = rostrum();
+    if (!server)
+        return QStringLiteral("ConnectionManagerRR is null, cannot send message to client.");
+    return server->writeLineToAllClients(line);
+}
+
+void AucUtils::shutDownAllClients()
+{
+    if (const auto server = rostrum())
+        server->shutDownAllClients();
 }

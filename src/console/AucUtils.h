@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 class AuctioneerApplet;
+class ConnectionManagerRR;
 class PanelAuctionList;
 class SystemLog;
 
@@ -55,10 +57,17 @@ public:
     QString getCodeBase() const;
     QString getAucData(const QString &) const { return QString(""); }
 
-    // Relays to the optional rostrum and bridge servers (call sites until those servers exist).
+    // Relays to the optional rostrum and bridge servers.
     bool isBridgeAuctioneer() const { return !bridgeAucServerIPStr.isEmpty(); }
-    bool mustSendToClients() const { return false; }
+    // Any thread: the rostrum server runs.
+    bool mustSendToClients() const { return rostrumRunning.load(std::memory_order_acquire); }
     QString writeLineToAllClients(const QString &line);
+    // Ends every rostrum display (logout); does not wait.
+    void shutDownAllClients();
+    // Starts the rostrum server on AUCSERVER when one is configured: "" or the error that ends the start-up.
+    QString startRostrumServer();
+    void stopRostrumServer();
+    int rostrumPort() const;
 
     // The external browser (BROWSER key) opens the server base URL followed by relativeURL, or url.
     // An address is handed over as one argument and refused when it holds control characters or
@@ -135,4 +144,8 @@ private:
     bool ownsController = false;
     mutable std::mutex parametersMutex;
     QHash<QString, QString> htParameters;
+    std::shared_ptr<ConnectionManagerRR> rostrum() const;
+    mutable std::mutex rostrumMutex;           // guards cmRR: the session's input thread reads it
+    std::shared_ptr<ConnectionManagerRR> cmRR; // absent unless started; lives until the program ends
+    std::atomic<bool> rostrumRunning{false};
 };

@@ -411,6 +411,8 @@ void AuctioneerApplet::logout()
         t->stopThread();
     else
         panelLogin->disconnectFromServer(true, false);
+    if (aucUtils)
+        aucUtils->shutDownAllClients();
 }
 
 bool AuctioneerApplet::isConnected() const
@@ -1011,4 +1013,13 @@ void AuctioneerApplet::createRemoteAuthentication()
 {
     if (bridgeAuc)
         bridgeAuc->instantiateRemAuth();
+}
+
+void AuctioneerApplet::pushCurrentInfo()
+{
+    if (!aucUtils || !aucUtils->mustSendToClients())
+        return;
+    const QString info = data->getCurrentInfo();
+    if (!info.isEmpty())
+        aucUtils->writeLineToAllClients(info);
 }

@@ -129,6 +129,8 @@ public:
     void processDataFromServer(const QString &message) override;
     void disconnectRelayBidders() override;
     void createRemoteAuthentication() override;
+    // Input thread, model lock held: the current lot's line for the rostrum displays.
+    void pushCurrentInfo() override;
     std::unique_ptr<AppletRelayHost> relayHost;
     std::unique_ptr<BridgeAuc> bridgeAuc; // absent unless started
 

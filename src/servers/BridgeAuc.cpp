@@ -2,9 +2,10 @@
 
 #include "BidderData.h"
 #include "ConnectionManager.h"
+#include "ConnectionManagerHTTPT.h"
 #include "CountDownThread.h"
 #include "Data.h"
-#include "Data2OS.h"
+#include "DataSGOS.h"
 #include "DateTime.h"
 #include "FlushPool.h"
 #include "LoggedBidder.h"
@@ -53,6 +54,8 @@ BridgeAuc::~BridgeAuc()
     closing.store(true);
     if (cmRA)
         cmRA->stop();
+    if (cmRAHTTPT)
+        cmRAHTTPT->stop();
     QList<std::shared_ptr<ServerConnection>> all;
     {
         std::lock_guard lock(sessionsMutex);
@@ -104,12 +107,31 @@ QString BridgeAuc::start(const StatusFn &status)
                QLatin1Char(':') + decimal(cfg.port) + QStringLiteral(". ") + listenError;
     cmRA = std::move(cm);
     cmRA->start();
+
+    // P + 2; a relay port chosen by the system gets a tunnel port chosen by the system.
+    const int port = cfg.tunnel.port >= 0 ? cfg.tunnel.port : cfg.port == 0 ? 0 : cfg.port + 2;
+    say(QStringLiteral("Configuring to be Bridge Server (HTTPT) for bidder applets at"));
+    say(cfg.address + QLatin1Char(':') + decimal(port));
+    auto tunnel = std::make_unique<ConnectionManagerHTTPT>(*this);
+    const QString tunnelError =
+        port > 65535 ? QStringLiteral("port ") + decimal(port) + QStringLiteral(" out of range")
+                     : tunnel->open(resolved, port);
+    if (!tunnelError.isEmpty())
+        return QStringLiteral("Cannot create ConnectionManagerHTTPT at IP:port ") + cfg.address +
+               QLatin1Char(':') + decimal(cfg.port) + QStringLiteral(". ") + tunnelError;
+    cmRAHTTPT = std::move(tunnel);
+    cmRAHTTPT->start();
     return QString();
 }
 
 int BridgeAuc::listeningPort() const
 {
     return cmRA ? cmRA->localPort() : -1;
+}
+
+int BridgeAuc::tunnelPort() const
+{
+    return cmRAHTTPT ? cmRAHTTPT->localPort() : -1;
 }
 
 // ---- sessions ----
@@ -218,7 +240,7 @@ bool BridgeAuc::waitingStopped(const std::shared_ptr<ServerConnection> &session)
 }
 
 bool BridgeAuc::bidderLogin(const std::shared_ptr<ServerConnection> &session,
-                            const std::shared_ptr<Data2OS> &os, const QString &name, const QString &password,
+                            const std::shared_ptr<DataSGOS> &os, const QString &name, const QString &password,
                             const QString &loginFields, const BidderData *record, const QString &peer)
 {
     QString r = validateBidderLogin(name, password, record);
@@ -431,7 +453,7 @@ void BridgeAuc::sendToThisBidder(const QString &name, const QString &text)
     QByteArray frame;
     if (!UTFFrame::appendFrame(frame, text))
         return;
-    std::shared_ptr<Data2OS> os;
+    std::shared_ptr<DataSGOS> os;
     {
         std::lock_guard lock(relayMutex);
         if (const auto b = htBiddersByName.value(name.toUpper())) {
@@ -449,7 +471,7 @@ void BridgeAuc::sendToAllBidders(const QString &text)
     if (!UTFFrame::appendFrame(frame, text))
         return;
     // Queued under the lock, in table order; handed to the sockets after it, in the same order.
-    QList<std::shared_ptr<Data2OS>> outputs;
+    QList<std::shared_ptr<DataSGOS>> outputs;
     {
         std::lock_guard lock(relayMutex);
         outputs.reserve(vtBidders.size());

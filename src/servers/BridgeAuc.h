@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HTTPTSettings.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -14,9 +16,9 @@
 
 class BidderData;
 class ConnectionManager;
+class ConnectionManagerHTTPT;
 class CountDownThread;
 class Data;
-class Data2OS;
 class DataSGOS;
 class FlushPool;
 class LoggedBidder;
@@ -55,6 +57,7 @@ public:
         int closeTimeoutMs = 20000;
         int remAuthFirstTimeoutMs = 20000;
         int remAuthSecondTimeoutMs = 10000;
+        HTTPTSettings tunnel; // the HTTP tunnel on port + 2
     };
     using StatusFn = std::function<void(const QString &line)>;
 
@@ -73,6 +76,9 @@ public:
     QString start(const StatusFn &status = {});
     // The port the relay listens on (-1 before start).
     int listeningPort() const;
+    // The port of the HTTP tunnel (-1 before start).
+    int tunnelPort() const;
+    ConnectionManagerHTTPT *tunnel() const { return cmRAHTTPT.get(); }
     const Config &config() const { return cfg; }
 
     // ---- called by the sessions ----
@@ -81,7 +87,7 @@ public:
     static bool validBidderName(const QString &name);
     QString validateBidderLogin(const QString &name, const QString &password, const BidderData *record) const;
     // The login of a session; false ends the session. loginFields: the login message without its code.
-    bool bidderLogin(const std::shared_ptr<ServerConnection> &session, const std::shared_ptr<Data2OS> &os,
+    bool bidderLogin(const std::shared_ptr<ServerConnection> &session, const std::shared_ptr<DataSGOS> &os,
                      const QString &name, const QString &password, const QString &loginFields,
                      const BidderData *record, const QString &peer);
     void bidderLogout(const DataSGOS *os);
@@ -90,7 +96,7 @@ public:
     void bidderReady(const DataSGOS *os, const QString &name);
     void forwardToServer(const QString &message, const QString &name);
     // Answers a bidder's Auction State request; the characters sent, or -1 when the request is refused.
-    qint64 getAuctionState(Data2OS &os, const QString &name);
+    qint64 getAuctionState(DataSGOS &os, const QString &name);
     QString buildBidderPermanentMessageString() const;
     void replyUTF(DataSGOS &os, const QString &text);
     // The answer to a one-shot "getTimeLeft": "0" while a lot is current, else the countdown's ms.
@@ -138,7 +144,7 @@ private:
     {
         enum class State { Waiting, Accepted, Refused, Failed };
         QString name;
-        std::shared_ptr<Data2OS> os;
+        std::shared_ptr<DataSGOS> os;
         std::weak_ptr<ServerConnection> session;
         QString connData;
         State state = State::Waiting;
@@ -153,6 +159,7 @@ private:
     std::unique_ptr<CountDownThread> cdThread;
     std::unique_ptr<FlushPool> flushPool;
     std::unique_ptr<ConnectionManager> cmRA;
+    std::unique_ptr<ConnectionManagerHTTPT> cmRAHTTPT;
     std::shared_ptr<RemAuth> ra;
     std::atomic<bool> raCreated{false};
     std::atomic<bool> closing{false};

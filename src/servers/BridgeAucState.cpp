@@ -3,7 +3,7 @@
 
 #include "CountDownThread.h"
 #include "Data.h"
-#include "Data2OS.h"
+#include "DataSGOS.h"
 #include "IncMap.h"
 #include "Lot.h"
 #include "RelayHost.h"
@@ -106,7 +106,7 @@ QByteArray BridgeAuc::buildBidderAuctionState(const QString &name, qint64 *lengt
     return w.fits ? w.frames : QByteArray();
 }
 
-qint64 BridgeAuc::getAuctionState(Data2OS &os, const QString &name)
+qint64 BridgeAuc::getAuctionState(DataSGOS &os, const QString &name)
 {
     Data &d = host.relayData();
     auto modelLock = d.lock();

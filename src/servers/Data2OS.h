@@ -35,14 +35,12 @@ public:
     bool writeUTF(const QString &text) override;
     bool writeFrame(const QByteArray &frame) override;
 
-    // Frames outside the bound, flushed at once; false while an earlier block is still being written.
-    bool writeBlock(const QByteArray &frames);
-    // Ends the output once what is queued has been written, without waiting; the socket is then shut down.
-    void endAfterPending();
+    bool writeBlock(const QByteArray &frames) override;
+    // The socket is shut down once what is queued has been written.
+    void endAfterPending() override;
     // How long close() waits for the writer (ms).
     void setCloseTimeout(int ms) { closeTimeoutMs.store(ms); }
-    // Waits for the writer thread to end (never from the writer itself).
-    void join();
+    void join() override;
 
     // The failure that ended the output ("" while healthy).
     QString pendingException() const;

@@ -20,4 +20,12 @@ public:
     virtual bool writeUTF(const QString &text) = 0;
     // One frame already encoded (length and bytes), so that a message for many clients is encoded once.
     virtual bool writeFrame(const QByteArray &frame) = 0;
+    // Frames outside the side's bound (a whole Auction State), flushed at once; false while an earlier
+    // block is still waiting to be taken.
+    virtual bool writeBlock(const QByteArray &frames) = 0;
+    // Ends the output once what is queued has been handed over, without waiting, and ends the session's
+    // reading.
+    virtual void endAfterPending() = 0;
+    // Waits for the side's own writer to end, when it has one (never from that writer).
+    virtual void join() = 0;
 };

@@ -1,6 +1,6 @@
 #include "FlushPool.h"
 
-#include "Data2OS.h"
+#include "DataSGOS.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ FlushPool::~FlushPool()
         t.join();
 }
 
-void FlushPool::flushAll(const QList<std::shared_ptr<Data2OS>> &outputs)
+void FlushPool::flushAll(const QList<std::shared_ptr<DataSGOS>> &outputs)
 {
     const qsizetype parts =
         threads.empty() || outputs.size() < MIN_SHARED ? 1 : qsizetype(threads.size()) + 1;

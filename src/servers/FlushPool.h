@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-class Data2OS;
+class DataSGOS;
 
 // Hands a message for many clients to their sockets from a few threads at once: on loopback a write does
 // the receiving side's work too, so one thread writing to hundreds of clients takes milliseconds. The
@@ -22,10 +22,10 @@ public:
     FlushPool(const FlushPool &) = delete;
     FlushPool &operator=(const FlushPool &) = delete;
 
-    void flushAll(const QList<std::shared_ptr<Data2OS>> &outputs);
+    void flushAll(const QList<std::shared_ptr<DataSGOS>> &outputs);
 
 private:
-    using Slice = QList<std::shared_ptr<Data2OS>>;
+    using Slice = QList<std::shared_ptr<DataSGOS>>;
     void run();
 
     std::mutex mutex;

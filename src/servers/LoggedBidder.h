@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-class Data2OS;
+class DataSGOS;
 class ServerConnection;
 
 // One bidder logged in through the relay, kept in the relay's tables by upper-cased name and output side.
@@ -11,7 +11,7 @@ class LoggedBidder
 {
 public:
     QString threadName;
-    std::shared_ptr<Data2OS> os;
+    std::shared_ptr<DataSGOS> os;
     QString bidderName;
     QString bridgeAuctioneer;
     std::weak_ptr<ServerConnection> bidderServerConnection;

@@ -1,7 +1,5 @@
 #include "RelaySocket.h"
 
-#include "UTFFrame.h"
-
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -105,20 +103,6 @@ bool RelaySocket::readBytes(char *dst, qsizetype n, QString &error)
         n -= k;
     }
     return true;
-}
-
-RelaySocket::ReadResult RelaySocket::readOneFrame(QString &text, QString &error)
-{
-    unsigned char header[2];
-    if (!readBytes(reinterpret_cast<char *>(header), 2, error))
-        return ReadResult::Failed;
-    const qsizetype length = (qsizetype(header[0]) << 8) | header[1];
-    QByteArray payload(length, Qt::Uninitialized);
-    if (!readBytes(payload.data(), length, error))
-        return ReadResult::Failed;
-    if (!UTFFrame::decode(payload.constData(), length, text, &error))
-        return ReadResult::Malformed;
-    return ReadResult::Frame;
 }
 
 bool RelaySocket::writeAll(const QByteArray &bytes, QString &error)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameInput.h"
+#include "ClientConnection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,11 +11,9 @@
 // input that gives up after an idle time, framed output that gives up after a write time, and a
 // shutdown that wakes a blocked reader or writer from any thread. The descriptor is closed only when the
 // last owner lets go, so the reader and the writer may share it.
-class RelaySocket : public FrameInput
+class RelaySocket : public ClientConnection
 {
 public:
-    enum class ReadResult { Frame, Malformed, Failed };
-
     // Takes over a connected descriptor.
     RelaySocket(int fd, qsizetype inputBufferSize);
     ~RelaySocket() override;
@@ -27,19 +25,14 @@ public:
     void setWriteTimeout(int ms) { writeTimeoutMs.store(ms); }
 
     bool readBytes(char *dst, qsizetype n, QString &error) override;
-    // One frame: Malformed when its bytes are not valid modified UTF-8 (the frame is consumed, the next
-    // one can be read); Failed with error at the end of the stream, on a read error or after the idle time.
-    ReadResult readOneFrame(QString &text, QString &error);
     // Writes all bytes; false with error on failure, after the write time-out or once shut down.
     bool writeAll(const QByteArray &bytes, QString &error);
     // Writes what the socket takes without waiting: the bytes written, or -1 with error on failure.
     qsizetype writeNow(const char *data, qsizetype n, QString &error);
-    // Ends both directions; safe from any thread.
-    void shutdown();
-    bool isShutDown() const { return shut.load(); }
-    // The peer's address and port ("" and -1 when unknown).
-    QString peerAddress() const { return peerHost; }
-    int peerPort() const { return peerPortNo; }
+    void shutdown() override;
+    bool isShutDown() const override { return shut.load(); }
+    QString peerAddress() const override { return peerHost; }
+    int peerPort() const override { return peerPortNo; }
     // The address and port of the peer of a connected descriptor.
     static bool peerOf(int fd, QString &host, int &port);
 

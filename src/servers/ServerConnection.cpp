@@ -2,7 +2,9 @@
 
 #include "BidderData.h"
 #include "BridgeAuc.h"
+#include "Data1OS.h"
 #include "Data2OS.h"
+#include "HTTPTSocket.h"
 #include "Opcodes.h"
 #include "RelaySocket.h"
 #include "RemAuth.h"
@@ -32,10 +34,21 @@ bool equalsIgnoreCase(const QString &a, QLatin1StringView b)
 ServerConnection::ServerConnection(BridgeAuc &relay, int handOffListener, QString expectedPeer,
                                    bool useBufferSisesForAuctioneer)
     : bridgeAuc(relay), expectedPeer(std::move(expectedPeer)),
-      useBufferSisesForAuctioneer(useBufferSisesForAuctioneer), serverSocket(handOffListener)
+      useBufferSisesForAuctioneer(useBufferSisesForAuctioneer), isHTTPT(false), serverSocket(handOffListener)
 {
     if (handOffListener < 0)
         throw std::invalid_argument("ServerConnection: invalid parameter values to constructor.");
+}
+
+ServerConnection::ServerConnection(BridgeAuc &relay, std::shared_ptr<HTTPTSocket> connection)
+    : bridgeAuc(relay), useBufferSisesForAuctioneer(false), tunnelSocket(std::move(connection)), isHTTPT(true)
+{
+    if (!tunnelSocket)
+        throw std::invalid_argument("ServerConnection: invalid parameter values to constructor.");
+    waitingForHandOff.store(false);
+    connectionSocket = tunnelSocket;
+    peer = tunnelSocket->peerAddress() + QLatin1Char(':') +
+           QString::fromLatin1(std::to_string(tunnelSocket->peerPort()));
 }
 
 ServerConnection::~ServerConnection()
@@ -112,6 +125,18 @@ void ServerConnection::logMess(const QString &text) const
 
 void ServerConnection::run()
 {
+    if (isHTTPT) {
+        auto out = std::make_shared<Data1OS>(tunnelSocket, weak_from_this());
+        {
+            std::lock_guard lock(mutex);
+            os = out;
+        }
+        if (stopping.load())
+            tunnelSocket->shutdown();
+        doServerWork();
+        closeAll();
+        return;
+    }
     const bool connected = acceptHandOff();
     closeListener();
     waitingForHandOff.store(false);
@@ -182,8 +207,8 @@ bool ServerConnection::acceptHandOff()
 
 void ServerConnection::doServerWork()
 {
-    std::shared_ptr<RelaySocket> socket;
-    std::shared_ptr<Data2OS> out;
+    std::shared_ptr<ClientConnection> socket;
+    std::shared_ptr<DataSGOS> out;
     {
         std::lock_guard lock(mutex);
         socket = connectionSocket;
@@ -191,10 +216,11 @@ void ServerConnection::doServerWork()
     }
     for (;;) {
         QString m, error;
-        const RelaySocket::ReadResult r = socket->readOneFrame(m, error);
-        if (r == RelaySocket::ReadResult::Failed) {
+        const ClientConnection::ReadResult r = socket->readOneFrame(m, error);
+        if (r == ClientConnection::ReadResult::Failed) {
             if (!stopping.load() && !socket->isShutDown() &&
-                error.startsWith(QLatin1String("No data received")))
+                (error.startsWith(QLatin1String("No data received")) ||
+                 error.startsWith(QLatin1String("HTTPTInputStream timeout"))))
                 logMess(clientName() + QStringLiteral(" dropped: ") + error);
             bridgeAuc.bidderLogout(out.get());
             return;
@@ -203,7 +229,7 @@ void ServerConnection::doServerWork()
             bridgeAuc.dropBidder(out.get());
             return;
         }
-        if (r == RelaySocket::ReadResult::Malformed) {
+        if (r == ClientConnection::ReadResult::Malformed) {
             logMess(clientName() + QStringLiteral(": malformed frame ignored (") + error + QLatin1Char(')'));
             continue;
         }
@@ -217,7 +243,7 @@ void ServerConnection::doServerWork()
 bool ServerConnection::dispatch(const QString &m)
 {
     const char16_t c = m.at(0).unicode();
-    std::shared_ptr<Data2OS> out;
+    std::shared_ptr<DataSGOS> out;
     QString name;
     {
         std::lock_guard lock(mutex);
@@ -272,7 +298,7 @@ void ServerConnection::oneShot(const QString &m)
 {
     Tokenizer t(m.mid(1), BridgeAuc::DL);
     const QString what = Utils::trim(t.nextToken().value_or(QString()));
-    std::shared_ptr<Data2OS> out;
+    std::shared_ptr<DataSGOS> out;
     {
         std::lock_guard lock(mutex);
         out = os;
@@ -299,7 +325,7 @@ bool ServerConnection::login(const QString &m)
     const QString name = Utils::trim(field(0));
     const QString pw = Utils::trim(field(1));
     const QString ver = Utils::trim(field(2));
-    std::shared_ptr<Data2OS> out;
+    std::shared_ptr<DataSGOS> out;
     {
         std::lock_guard lock(mutex);
         out = os;
@@ -358,8 +384,8 @@ bool ServerConnection::login(const QString &m)
 
 void ServerConnection::closeAll()
 {
-    std::shared_ptr<RelaySocket> socket;
-    std::shared_ptr<Data2OS> out;
+    std::shared_ptr<ClientConnection> socket;
+    std::shared_ptr<DataSGOS> out;
     {
         std::lock_guard lock(mutex);
         socket = connectionSocket;

@@ -9,12 +9,14 @@
 #include <thread>
 
 class BridgeAuc;
-class Data2OS;
-class RelaySocket;
+class ClientConnection;
+class DataSGOS;
+class HTTPTSocket;
 
 // One client session of the relay, on a thread of its own: it waits for the client on its hand-off
 // port (only the address that asked for the port is taken, within the hand-off time), reads the client's
 // frames and dispatches them by their code, and writes through a queued output side with its own writer.
+// A tunnelled session is given its virtual connection instead, and writes directly into it.
 // stop() may be called from any thread: it shuts the sockets down, which wakes the waits and the reader.
 class ServerConnection : public Loggable, public std::enable_shared_from_this<ServerConnection>
 {
@@ -22,6 +24,8 @@ public:
     // Takes over the hand-off listener's descriptor.
     ServerConnection(BridgeAuc &relay, int handOffListener, QString expectedPeer,
                      bool useBufferSisesForAuctioneer);
+    // A session of the HTTP tunnel on its virtual connection.
+    ServerConnection(BridgeAuc &relay, std::shared_ptr<HTTPTSocket> connection);
     ~ServerConnection() override;
     ServerConnection(const ServerConnection &) = delete;
     ServerConnection &operator=(const ServerConnection &) = delete;
@@ -53,11 +57,13 @@ private:
     BridgeAuc &bridgeAuc;
     const QString expectedPeer;
     const bool useBufferSisesForAuctioneer;
+    const std::shared_ptr<HTTPTSocket> tunnelSocket; // absent for a plain connection
+    const bool isHTTPT;
 
     mutable std::mutex mutex; // guards the descriptors and texts below
     int serverSocket = -1;    // the hand-off listener, until the client is taken
-    std::shared_ptr<RelaySocket> connectionSocket;
-    std::shared_ptr<Data2OS> os;
+    std::shared_ptr<ClientConnection> connectionSocket;
+    std::shared_ptr<DataSGOS> os;
     QString bidderName;
     QString bidderPwd; // never logged
     QString bidderVer;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <asio.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -379,17 +380,24 @@ TEST_F(StartupEndToEnd, SilentServerTimesOutEveryTry)
     EXPECT_EQ(server->requestedPaths().count("/a1/auctioneer/index.htm"), 3);
 }
 
-// The status lines of the start-up go to the run log; a rostrum server or relay that the configuration
-// asks for, but that this console cannot run, is said to be not started rather than passed over.
-TEST_F(StartupEndToEnd, StatusLinesAndServersThatAreNotAvailable)
+// The status lines of the start-up go to the run log; a configured rostrum server starts, and one that
+// cannot listen ends the start-up with status 1 and the reason.
+TEST_F(StartupEndToEnd, StatusLinesAndTheRostrumServer)
 {
-    QStringList config = standardConfig();
-    config << "AUCSERVER=127.0.0.1:7777";
-    writeConfig(config);
+    asio::io_context ctx;
+    asio::ip::tcp::acceptor busy(ctx, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const int busyPort = busy.local_endpoint().port();
+    int freePort;
+    {
+        asio::ip::tcp::acceptor probe(ctx, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+        freePort = probe.local_endpoint().port();
+    }
     publishList({listLine("7", "a1")});
     server->putFile("a1/auctioneer/index.htm", fullPage);
     proc->setEnv("GAVELSTAND_TEST_CHOOSE", "0");
     proc->setEnv("GAVELSTAND_TEST_CLOSE", "1");
+
+    writeConfig(standardConfig() << "AUCSERVER=127.0.0.1:" + QString::number(freePort) << "HTTPHEADER");
     ASSERT_TRUE(run());
     EXPECT_EQ(proc->exitCode(), 0) << out.toStdString();
     // Other threads (the sound loader) may print between two status lines.
@@ -397,7 +405,13 @@ TEST_F(StartupEndToEnd, StatusLinesAndServersThatAreNotAvailable)
     EXPECT_TRUE(lines.contains("Reading parameters from ")) << log.toStdString();
     EXPECT_TRUE(lines.contains(base("a1") + "auctioneer/index.htm"));
     EXPECT_TRUE(lines.contains("Configuring to be Server for Rostrum clients at"));
-    EXPECT_TRUE(lines.contains("127.0.0.1:7777"));
-    EXPECT_TRUE(log.contains("The rostrum server is not available in this console version: not started."));
-    EXPECT_FALSE(log.contains("The relay for bidder clients is not available"));
+    EXPECT_TRUE(lines.contains("127.0.0.1:" + QString::number(freePort)));
+    EXPECT_FALSE(log.contains("Cannot create ConnectionManagerRR"));
+
+    writeConfig(standardConfig() << "AUCSERVER=127.0.0.1:" + QString::number(busyPort));
+    ASSERT_TRUE(run());
+    EXPECT_EQ(proc->exitCode(), 1) << out.toStdString();
+    EXPECT_TRUE(showed("Error", "Cannot create ConnectionManagerRR at IP:port 127.0.0.1:" +
+                                    QString::number(busyPort) + ". Address already in use"))
+        << out.toStdString();
 }

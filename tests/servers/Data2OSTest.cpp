@@ -5,6 +5,7 @@
 #include "UTFFrame.h"
 
 #include <QStringList>
+#include <QTest>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -84,7 +85,8 @@ TEST_F(QueuedOutput, OrderHoldsWhoeverFlushes)
     for (auto &t : flushers)
         t.join();
     EXPECT_FALSE(os->hasFailed());
-    EXPECT_EQ(os->queuedBytes(), 0);
+    // The writer settles its accounts just after the reader has had the last bytes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return os->queuedBytes() == 0; }, 10000)) << os->queuedBytes();
 }
 
 TEST_F(QueuedOutput, ClientThatDoesNotReadIsDroppedPastTheBound)
