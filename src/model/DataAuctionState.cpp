@@ -437,7 +437,10 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                 NEXT_ITEM();
                 if (item.isEmpty())
                     break;
-                lot.vtBids.reserve(lot.vtBids.size() + item.count(DL_CHAR) + 1);
+                // Bids may come one per frame: grow geometrically, not to the exact size every time.
+                const qsizetype wanted = lot.vtBids.size() + item.count(DL_CHAR) + 1;
+                if (wanted > lot.vtBids.capacity())
+                    lot.vtBids.reserve(std::max(wanted, 2 * lot.vtBids.capacity()));
                 RecordFields entries(item, DL_CHAR);
                 QStringView entry;
                 while (entries.next(entry)) {
@@ -489,6 +492,9 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         show(progress, QString());
         Percent percent(progress);
         QStringList previousBidder;
+        // Where each upper-cased name sits in vtRegBidders; made at the first repeated name only.
+        QHash<QString, qsizetype> listIndex;
+        bool indexed = false;
         for (int i = 0; i < r; ++i) {
             percent.step(i, r);
             NEXT_ITEM();
@@ -500,13 +506,23 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                                    intText(i + 1) + QStringLiteral(" has fewer than 27 fields."));
             }
             const QString key = bidder->biddername.toUpper();
-            if (htRegBidders.contains(key)) {
+            const auto known = htRegBidders.find(key);
+            if (known != htRegBidders.end()) {
                 // The same name twice: the later record replaces the earlier one in place.
-                vtRegBidders[regBidderListIndex(key)] = bidder;
+                if (!indexed) {
+                    listIndex.reserve(vtRegBidders.size());
+                    for (qsizetype k = 0; k < vtRegBidders.size(); ++k)
+                        listIndex.insert(vtRegBidders[k]->biddername.toUpper(), k);
+                    indexed = true;
+                }
+                vtRegBidders[listIndex.value(key)] = bidder;
+                *known = bidder;
             } else {
+                if (indexed)
+                    listIndex.insert(key, vtRegBidders.size());
                 vtRegBidders.append(bidder);
+                htRegBidders.insert(key, bidder);
             }
-            htRegBidders.insert(key, bidder);
         }
         percent.done();
     }

@@ -705,6 +705,61 @@ TEST_F(AuctionState, DuplicateRegisteredBidderReplacesTheEarlierRecord)
     EXPECT_EQ(d.vtRegBidders[0]->status, "A");
 }
 
+TEST_F(AuctionState, RepeatedBiddersKeepTheListAndTheIndexInAgreement)
+{
+    // Repeats before and after new names, in other cases, several times over.
+    const char *const records[][2] = {{"ann", "G"}, {"bob", "A"}, {"ANN", "A"}, {"cy", "A"},  {"BOB", "G"},
+                                      {"Cy", "P"},  {"dan", "A"}, {"ann", "P"}, {"DAN", "G"}, {"eve", "A"}};
+    Data d(true, true, true, false);
+    B b;
+    for (const auto &r : records)
+        b.bidders << B::BidderDesc::make(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
+    ASSERT_EQ(readState(d, b), "");
+    QStringList names, statuses;
+    for (const Data::BidderPtr &bidder : d.vtRegBidders) {
+        names << bidder->biddername;
+        statuses << bidder->status;
+        EXPECT_EQ(d.htRegBidders.value(bidder->biddername.toUpper()), bidder)
+            << bidder->biddername.toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{"ann", "BOB", "Cy", "DAN", "eve"})) << "first place, latest record";
+    EXPECT_EQ(statuses, (QStringList{"P", "G", "P", "G", "A"}));
+    EXPECT_EQ(d.htRegBidders.size(), d.vtRegBidders.size());
+}
+
+TEST_F(AuctionState, BidsOnePerFrameReadAsBidsInOneFrame)
+{
+    QList<B::Bid> bids;
+    QStringList onePerFrame, mixed;
+    for (int i = 0; i < 300; ++i) {
+        bids.append({QStringLiteral("b") + B::decimal(i % 7), B::decimal(10 + i)});
+        onePerFrame << bids.last().bidderName + QLatin1Char(',') + bids.last().amount;
+        // Frames of 1, 2, 3, ... bids.
+        if (mixed.isEmpty() || mixed.last().count(QLatin1Char('|')) + 1 >= mixed.size())
+            mixed << onePerFrame.last();
+        else
+            mixed.last() += QLatin1Char('|') + onePerFrame.last();
+    }
+    auto bidsRead = [](const std::optional<QStringList> &lines, const QList<B::Bid> &inOneFrame) {
+        Data d(true, true, true, false);
+        B b;
+        B::LotDesc lot = B::LotDesc::make(QStringLiteral("1"));
+        lot.bids = inOneFrame;
+        lot.rawBidLines = lines;
+        b.lots << lot << B::LotDesc::make(QStringLiteral("2"));
+        EXPECT_EQ(readState(d, b), "");
+        QStringList out;
+        for (const OneBid &bid : d.vtLots.value(0)->vtBids)
+            out << bid.bidderName + QLatin1Char(',') + bid.amount;
+        EXPECT_TRUE(d.vtLots.value(1)->vtBids.isEmpty());
+        return out;
+    };
+    const QStringList expected = bidsRead(std::nullopt, bids);
+    EXPECT_EQ(expected, onePerFrame);
+    EXPECT_EQ(bidsRead(onePerFrame, {}), expected);
+    EXPECT_EQ(bidsRead(mixed, {}), expected);
+}
+
 TEST_F(AuctionState, LoggedInAndOnBehalfListsAreKeptSortedAndUnique)
 {
     Data d(true, true, true, false);
