@@ -773,6 +773,52 @@ TEST_F(AuctionState, LoggedInAndOnBehalfListsAreKeptSortedAndUnique)
     EXPECT_EQ(d.vtOBBidders, (QStringList{"A", "b"}));
 }
 
+TEST_F(AuctionState, LoggedInNamesCutShortKeepThoseReadSortedAndCounted)
+{
+    B b;
+    b.bidders << B::BidderDesc::make(QStringLiteral("g"), QStringLiteral("G"))
+              << B::BidderDesc::make(QStringLiteral("p"), QStringLiteral("P"));
+    b.loggedIn = {QStringLiteral("zed"), QStringLiteral(" p"), QStringLiteral("G"),
+                  QStringLiteral("amy"), QStringLiteral("g"),  QStringLiteral("bob")};
+    QStringList items = b.items();
+    const qsizetype first = items.indexOf(QStringLiteral("zed"));
+    ASSERT_GT(first, 0);
+    // The state ends after the first four names.
+    items = items.mid(0, first + 4);
+    Data d(true, true, true, false);
+    ByteArrayFrameInput in(B::frames(items));
+    bool streamError = false;
+    EXPECT_NE(d.readAuctionState(in, std::make_shared<IncMap>(), {}, {}, 0, &streamError), "");
+    EXPECT_TRUE(streamError);
+    EXPECT_EQ(d.vtBidders, (QStringList{"amy", "G", "p", "zed"}));
+    EXPECT_EQ(d.guestCount, 2) << "G and p";
+}
+
+TEST_F(AuctionState, ProgressShowsEveryPercentOnce)
+{
+    for (int n : {1, 7, 99, 250, 1001}) {
+        B b;
+        for (int i = 1; i <= n; ++i)
+            b.lots << B::LotDesc::make(B::decimal(i));
+        QStringList progress;
+        ByteArrayFrameInput in(b.plain());
+        Data d(true, true, true, false);
+        ASSERT_EQ(d.readAuctionState(
+                      in, nullptr, {}, [&](const QString &s) { progress << s; }, 0),
+                  "");
+        QStringList expected{QString()};
+        int last = -1;
+        for (int i = 0; i < n; ++i) {
+            const int p = static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 100.0);
+            if (p != last)
+                expected << QString::number(p) + QLatin1Char('%');
+            last = p;
+        }
+        expected << QStringLiteral("100%");
+        EXPECT_EQ(progress.mid(0, expected.size()), expected) << n;
+    }
+}
+
 TEST_F(AuctionState, TruncatedInputIsAStreamErrorAndWaitsForANewState)
 {
     Data d(true, true, true, false);
