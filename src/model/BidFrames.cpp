@@ -1,7 +1,6 @@
 #include "BidFrames.h"
 
 #include "RecordFields.h"
-#include "TextPool.h"
 
 #include <algorithm>
 
@@ -13,8 +12,6 @@ QStringView BidFrames::append(QList<OneBid> &bids, const QString &frame)
         bids.reserve(std::max(wanted, 2 * bids.capacity()));
     RecordFields all(frame, u'|');
     for (qsizetype got; (got = all.split(entries, AT_ONCE)) > 0;) {
-        // Every text of these entries is looked up before any is taken, so that the cache fetches
-        // their copies side by side.
         qsizetype valid = 0;
         for (; valid < got; ++valid) {
             const QStringView entry = entries[valid];
@@ -26,12 +23,21 @@ QStringView BidFrames::append(QList<OneBid> &bids, const QString &frame)
             Parts &p = parts[valid];
             p.name = entry.first(comma);
             p.amount = entry.sliced(comma + 1, end - comma - 1);
-            p.nameIndex = texts.index(p.name);
-            p.amountIndex = texts.index(p.amount);
+            p.nameHash = TextPool::hash(p.name);
+            p.amountHash = TextPool::hash(p.amount);
+            names.fetchSlot(p.nameHash);
+            amounts.fetchSlot(p.amountHash);
+        }
+        // The texts of these entries are fetched side by side before any is looked up: in a large
+        // sale each lookup would otherwise wait for the memory on its own.
+        for (qsizetype e = 0; e < valid; ++e) {
+            names.fetchText(parts[e].nameHash);
+            amounts.fetchText(parts[e].amountHash);
         }
         for (qsizetype e = 0; e < valid; ++e) {
             const Parts &p = parts[e];
-            bids.emplaceBack(QString(), texts.take(p.amountIndex, p.amount), texts.take(p.nameIndex, p.name));
+            bids.emplaceBack(QString(), amounts.take(amounts.index(p.amount, p.amountHash), p.amount),
+                             names.take(names.index(p.name, p.nameHash), p.name));
         }
         if (valid < got)
             return entries[valid];

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "OneBid.h"
+#include "TextPool.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
 
-class TextPool;
-
-// Reads the bid frames of an Auction State ("name,amount|name,amount|..."), taking the bidders' names
-// and the amounts from a pool of shared texts.
+// Reads the bid frames of an Auction State ("name,amount|name,amount|..."). The same bidders and
+// amounts come back lot after lot: their texts come from pools of shared copies, one for the
+// bidders and a small one, which the cache keeps, for the amounts.
 class BidFrames
 {
 public:
-    explicit BidFrames(TextPool &texts) : texts(texts) {}
-
     // Appends the bids of frame to bids; returns the first invalid entry (a name without an amount
     // after it), the bids before it appended, or a null view.
     QStringView append(QList<OneBid> &bids, const QString &frame);
@@ -25,10 +23,11 @@ private:
     {
         QStringView name;
         QStringView amount;
-        qint32 nameIndex;
-        qint32 amountIndex;
+        quint32 nameHash;
+        quint32 amountHash;
     };
-    TextPool &texts;
+    TextPool names;
+    TextPool amounts;
     QStringView entries[AT_ONCE];
     Parts parts[AT_ONCE];
 };

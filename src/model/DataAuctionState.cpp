@@ -8,7 +8,6 @@
 #include "ModelLog.h"
 #include "RecordFields.h"
 #include "SortedNames.h"
-#include "TextPool.h"
 #include "TimedAuctionSettings.h"
 #include "Utils.h"
 
@@ -277,13 +276,11 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     largestLotWidth = 0;
     atLeastOneLotHasNonZeroAsking = false;
 
-    // The same bidders and amounts come back lot after lot: one copy of each.
-    TextPool texts;
     show(status, QStringLiteral("Reading ") + Utils::splitNum(nbLots) + QStringLiteral(" lots"));
     show(progress, QString());
     {
         Percent percent(progress);
-        LotRecords records(texts);
+        LotRecords records;
         for (int i = 0; i < nbLots; ++i) {
             percent.step(i, nbLots);
             NEXT_ITEM();
@@ -351,7 +348,8 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                                            QStringLiteral(". Offer=") + entry.toString());
                 }
                 const QString bidderName = p[0].toString();
-                if (lot.getOffer(bidderName))
+                // (A lot's first offer has nothing to be compared with.)
+                if (!lot.htOffersByName.isEmpty() && lot.getOffer(bidderName))
                     return waitAndFail(QStringLiteral("Lot ") + lot.lotNo +
                                        QStringLiteral(" has more than one offer for the same bidder (") +
                                        bidderName + QStringLiteral(")."));
@@ -427,7 +425,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     show(progress, QString());
     {
         Percent percent(progress);
-        BidFrames frames(texts);
+        BidFrames frames;
         for (int i = 0; i < nbLots; ++i) {
             percent.step(i, nbLots);
             Lot &lot = *vtLots.at(i);

@@ -40,11 +40,13 @@ QString Lot::*const TEXT_FIELDS[LotRecords::FIELDS] = {&Lot::lotNo,
                                                        &Lot::reserve,
                                                        &Lot::reserveIni};
 
-// The text fields that take few different values over a sale (amounts, bidders, states): one copy of
-// each value. The others (numbers, titles, pictures) are mostly unique.
-constexpr bool POOLED[LotRecords::FIELDS] = {
-    false, false, false, false, false, true, true, true,  true, true,  true, true, false, true, false, true,
-    true,  false, true,  false, true,  true, true, false, true, false, true, true, false, true, true};
+// The text fields that take a handful of values over a whole sale (quantities, flags, states, kinds):
+// one copy of each value. The others change from lot to lot among many values (numbers, titles,
+// amounts, bidders); a lookup among those would cost more than the copy.
+constexpr bool POOLED[LotRecords::FIELDS] = {false, false, false, false, false, true,  true,  false,
+                                             false, false, false, true,  false, true,  false, false,
+                                             false, false, false, false, true,  true,  false, false,
+                                             true,  false, false, false, false, false, false};
 
 const QString NO_TEXT;
 
@@ -75,7 +77,7 @@ std::shared_ptr<Lot> LotRecords::make()
         } else if (f[k].isEmpty()) {
             field = f[k].toString();
         } else if (!RecordFields::same(f[k], blank.*member)) {
-            field = POOLED[k] ? texts.get(f[k]) : f[k].toString();
+            field = POOLED[k] ? kinds.get(f[k]) : f[k].toString();
         }
     }
     lot->qtyChoiceMin = numbers[14].real(f[14]);

@@ -1,24 +1,22 @@
 #pragma once
 
 #include "Lot.h"
+#include "TextPool.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <memory>
 
-class TextPool;
-
 // Makes the lots of the lot records of an Auction State, one record after the other. Fields equal to
 // those of the lot before share its texts, fields equal to a lot's default keep it, the texts that
-// take few values over a sale come from a pool, and numbers are read again only when their text
-// changes: most fields of a large sale then cost neither a copy nor a conversion.
+// take a handful of values over a sale come from a small pool of their own, and numbers are read
+// again only when their text changes: most fields of a large sale then cost neither a copy nor a
+// conversion.
 class LotRecords
 {
 public:
     static constexpr int FIELDS = 31;
-
-    explicit LotRecords(TextPool &texts) : texts(texts) {}
 
     // Splits record into its fields; how many of the FIELDS it has.
     qsizetype split(const QString &record);
@@ -46,7 +44,7 @@ private:
         bool known = false;
     };
 
-    TextPool &texts;
+    TextPool kinds;
     const Lot *previous = nullptr;
     Number numbers[FIELDS];
     QStringView f[FIELDS];

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-TextPool::TextPool(qsizetype limit) : table(1024), starts{0}, limit(limit) {}
+TextPool::TextPool(qsizetype limit) : table(1024), limit(limit) {}
 
-quint32 TextPool::hashOf(QStringView text)
+quint32 TextPool::hash(QStringView text)
 {
     // Eight bytes at a time; the texts are short.
     const char *p = reinterpret_cast<const char *>(text.data());
@@ -35,42 +35,38 @@ quint32 TextPool::hashOf(QStringView text)
     return quint32(h >> 32);
 }
 
-bool TextPool::holds(qint32 index, QStringView text) const
+void TextPool::fetchSlot(quint32 hash) const
 {
-    const quint32 start = starts[size_t(index)];
-    const quint32 end = starts[size_t(index) + 1];
-    return RecordFields::same(QStringView(units.data() + start, qsizetype(end - start)), text);
+    __builtin_prefetch(&table[hash & (table.size() - 1)]);
 }
 
-QString TextPool::get(QStringView text)
+void TextPool::fetchText(quint32 hash) const
 {
-    return take(index(text), text);
+    const Slot &slot = table[hash & (table.size() - 1)];
+    // Comparing reads the text; taking a copy writes its count next to it.
+    if (slot.index >= 0)
+        __builtin_prefetch(slot.units, 1);
 }
 
-qint32 TextPool::index(QStringView text)
+qint32 TextPool::index(QStringView text, quint32 hash)
 {
     if (text.isEmpty())
         return -1;
-    const quint32 h = hashOf(text);
     const size_t mask = table.size() - 1;
-    size_t at = h & mask;
+    size_t at = hash & mask;
     for (;; at = (at + 1) & mask) {
-        const Slot slot = table[at];
+        const Slot &slot = table[at];
         if (slot.index < 0)
             break;
-        if (slot.hash == h && holds(slot.index, text)) {
-            // Taking the copy writes its count: the line is wanted for writing.
-            __builtin_prefetch(texts[size_t(slot.index)].data_ptr().d_ptr(), 1);
+        if (slot.hash == hash && RecordFields::same(QStringView(slot.units, slot.size), text))
             return slot.index;
-        }
     }
     if (qsizetype(texts.size()) >= limit)
         return -1;
     const qint32 index = qint32(texts.size());
-    table[at] = {h, index};
     texts.push_back(text.toString());
-    units.insert(units.end(), text.utf16(), text.utf16() + text.size());
-    starts.push_back(quint32(units.size()));
+    const QString &copy = texts.back();
+    table[at] = {hash, index, copy.size(), reinterpret_cast<const char16_t *>(copy.constData())};
     // At most half full, so that probes stay short.
     if (2 * texts.size() > table.size())
         grow();

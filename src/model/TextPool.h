@@ -7,36 +7,42 @@
 
 // Hands out one shared copy of each text it is given, so that texts repeated over many records (the
 // bidders' names, amounts) are stored once. It takes at most `limit` different texts; past that, new
-// texts are copied as they come. Lookups compare against a compact copy of the texts, so that they
-// do not visit the strings themselves scattered over the heap.
+// texts are copied as they come.
+//
+// A lookup costs a few cache misses in a large sale: a caller with many texts at hand can have them
+// fetched side by side first (hash(), then fetchSlot() and fetchText() for every text), before it
+// takes them one by one with index() and take().
 class TextPool
 {
 public:
     explicit TextPool(qsizetype limit = 1 << 16);
 
-    QString get(QStringView text);
-    // The same in two steps, so that a caller can look many texts up before it takes any: index()
-    // finds (or adds) the text and has its copy fetched into the cache; take() gives that copy. -1
-    // stands for a text past the limit, which take() copies from text.
-    qint32 index(QStringView text);
+    QString get(QStringView text) { return take(index(text, hash(text)), text); }
+
+    static quint32 hash(QStringView text);
+    // Hints only: the answer of index() does not depend on them.
+    void fetchSlot(quint32 hash) const;
+    void fetchText(quint32 hash) const;
+    // Finds (or adds) text; -1 stands for a text past the limit, which take() copies from text.
+    qint32 index(QStringView text, quint32 hash);
     QString take(qint32 index, QStringView text) const
     {
         return index >= 0 ? texts[size_t(index)] : text.toString();
     }
 
 private:
+    // The text's units are kept beside its index, so that a lookup reads the texts list only for
+    // the copy it takes.
     struct Slot
     {
         quint32 hash = 0;
         qint32 index = -1; // -1: free
+        qsizetype size = 0;
+        const char16_t *units = nullptr;
     };
-    static quint32 hashOf(QStringView text);
-    bool holds(qint32 index, QStringView text) const;
     void grow();
 
     std::vector<Slot> table;
     std::vector<QString> texts;
-    std::vector<char16_t> units; // every text, one after the other
-    std::vector<quint32> starts; // where text i begins in units; one more for the end
     qsizetype limit;
 };
