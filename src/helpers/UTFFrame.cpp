@@ -268,6 +268,25 @@ bool UTFFrame::decodeInto(const char *data, qsizetype size, QString &text, QStri
         ++dst;
         i += taken;
     }
+    // The same eight bytes at a time: most fields and short frames end in such a tail.
+    while (i + 8 <= size) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_unpacklo_epi8(v, zero));
+        const int mask = notAsciiMask(v) & 0xFF;
+        if (mask == 0) {
+            dst += 8;
+            i += 8;
+            continue;
+        }
+        const int run = __builtin_ctz(unsigned(mask));
+        dst += run;
+        i += run;
+        const qsizetype taken = getSequence(src, i, size, dst, error);
+        if (taken == 0)
+            return false;
+        ++dst;
+        i += taken;
+    }
 #endif
     while (i < size) {
         if (src[i] - 1u < 0x7Fu) {

@@ -2,9 +2,10 @@
 
 #include "RecordFields.h"
 
+#include <algorithm>
 #include <cstring>
 
-TextPool::TextPool(qsizetype limit) : table(1024), limit(limit) {}
+TextPool::TextPool(qsizetype limit) : table(1024), limit(std::min<qsizetype>(limit, 65535)) {}
 
 quint32 TextPool::hash(QStringView text)
 {
@@ -44,29 +45,31 @@ void TextPool::fetchText(quint32 hash) const
 {
     const Slot &slot = table[hash & (table.size() - 1)];
     // Comparing reads the text; taking a copy writes its count next to it.
-    if (slot.index >= 0)
+    if (slot.taken != 0)
         __builtin_prefetch(slot.units, 1);
 }
 
 qint32 TextPool::index(QStringView text, quint32 hash)
 {
-    if (text.isEmpty())
+    // (Frames hold at most 65,535 units, but a caller may give a longer text: it is not pooled.)
+    if (text.isEmpty() || text.size() > 0xFFFF)
         return -1;
     const size_t mask = table.size() - 1;
     size_t at = hash & mask;
     for (;; at = (at + 1) & mask) {
         const Slot &slot = table[at];
-        if (slot.index < 0)
+        if (slot.taken == 0)
             break;
         if (slot.hash == hash && RecordFields::same(QStringView(slot.units, slot.size), text))
-            return slot.index;
+            return qint32(slot.taken) - 1;
     }
     if (qsizetype(texts.size()) >= limit)
         return -1;
     const qint32 index = qint32(texts.size());
     texts.push_back(text.toString());
     const QString &copy = texts.back();
-    table[at] = {hash, index, copy.size(), reinterpret_cast<const char16_t *>(copy.constData())};
+    table[at] = {reinterpret_cast<const char16_t *>(copy.constData()), hash, quint16(copy.size()),
+                 quint16(index + 1)};
     // At most half full, so that probes stay short.
     if (2 * texts.size() > table.size())
         grow();
@@ -78,10 +81,10 @@ void TextPool::grow()
     std::vector<Slot> bigger(table.size() * 2);
     const size_t mask = bigger.size() - 1;
     for (const Slot &slot : table) {
-        if (slot.index < 0)
+        if (slot.taken == 0)
             continue;
         size_t at = slot.hash & mask;
-        while (bigger[at].index >= 0)
+        while (bigger[at].taken != 0)
             at = (at + 1) & mask;
         bigger[at] = slot;
     }

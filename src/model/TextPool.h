@@ -6,8 +6,8 @@
 #include <vector>
 
 // Hands out one shared copy of each text it is given, so that texts repeated over many records (the
-// bidders' names, amounts) are stored once. It takes at most `limit` different texts; past that, new
-// texts are copied as they come.
+// bidders' names, amounts) are stored once. It takes at most `limit` different texts (and never more
+// than 65,535); past that, new texts are copied as they come.
 //
 // A lookup costs a few cache misses in a large sale: a caller with many texts at hand can have them
 // fetched side by side first (hash(), then fetchSlot() and fetchText() for every text), before it
@@ -15,7 +15,7 @@
 class TextPool
 {
 public:
-    explicit TextPool(qsizetype limit = 1 << 16);
+    explicit TextPool(qsizetype limit = 65535);
 
     QString get(QStringView text) { return take(index(text, hash(text)), text); }
 
@@ -31,14 +31,14 @@ public:
     }
 
 private:
-    // The text's units are kept beside its index, so that a lookup reads the texts list only for
-    // the copy it takes.
+    // Where the text's units are is kept beside its index, so that a lookup reads the texts list
+    // only for the copy it takes; sixteen bytes, so that more of the table stays in the cache.
     struct Slot
     {
-        quint32 hash = 0;
-        qint32 index = -1; // -1: free
-        qsizetype size = 0;
         const char16_t *units = nullptr;
+        quint32 hash = 0;
+        quint16 size = 0;
+        quint16 taken = 0; // 0: free; otherwise the text's index + 1
     };
     void grow();
 

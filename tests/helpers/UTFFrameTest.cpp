@@ -230,6 +230,13 @@ TEST(UTFFrame, ErrorNamesTheFaultAndItsPlace)
         {QByteArray("ab") + bytes({0xC2, 0x20}), "Malformed frame: bad continuation byte at byte 3"},
         {bytes({0xF0, 0x9F, 0x94, 0xA8}), "Malformed frame: 4-byte or invalid lead byte at byte 0"},
         {bytes({0xC0, 0x81}), "Malformed frame: overlong form at byte 0"},
+        // Faults inside the eight-byte steps that follow the sixteen-byte blocks.
+        {QByteArray("abc") + bytes({0xC3, 0x28}) + "defgh",
+         "Malformed frame: bad continuation byte at byte 4"},
+        {QByteArray(16, 'a') + "bcdefg" + bytes({0xC3, 0xA9, 0x80}) + "xyzxyzxy",
+         "Malformed frame: continuation byte without a lead byte at byte 24"},
+        {QByteArray(16, 'a') + bytes({0xE2, 0x82, 0xAC}) + "abcd" + bytes({0x00}) + "efghijkl",
+         "Malformed frame: raw zero byte (U+0000 must be C0 80) at byte 23"},
     };
     for (const auto &c : cases) {
         QString out;
