@@ -1,7 +1,9 @@
 // Reading a large Auction State into the model: 10,000 lots, 50,000 bids, 2,000 offers and
 // 5,000 registered bidders, plain from memory and zipped; the same sale ten times larger; and two
 // states that once took time quadratic in their size (40,000 bids of one lot sent one per frame,
-// 20,000 registered bidders whose names all come again).
+// 20,000 registered bidders whose names all come again). Targets: the 10,000-lot state in 12 ms or
+// less, the 100,000-lot one in 120 ms or less, each of the two others under 50 ms, and the model of
+// the 10,000-lot state in no more than the 32 MiB it once took.
 #include "AuctionStateBuilder.h"
 #include "ByteArrayFrameInput.h"
 #include "Data.h"
