@@ -12,6 +12,8 @@ public:
 
     // A read past the end fails and consumes nothing.
     bool readBytes(char *dst, qsizetype n, QString &error) override;
+    // Decodes straight from the bytes held, without copying the payload first.
+    bool readFrameInto(QString &text, QString &error) override;
     qsizetype position() const;
 
 private:

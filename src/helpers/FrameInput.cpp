@@ -6,6 +6,15 @@
 
 bool FrameInput::readFrame(QString &text, QString &error)
 {
+    QString decoded;
+    if (!readFrameInto(decoded, error))
+        return false;
+    text.swap(decoded);
+    return true;
+}
+
+bool FrameInput::readFrameInto(QString &text, QString &error)
+{
     unsigned char header[2];
     if (!readBytes(reinterpret_cast<char *>(header), 2, error))
         return false;
@@ -21,5 +30,5 @@ bool FrameInput::readFrame(QString &text, QString &error)
     }
     if (!readBytes(payload, length, error))
         return false;
-    return UTFFrame::decode(payload, length, text, &error);
+    return UTFFrame::decodeInto(payload, length, text, &error);
 }

@@ -15,4 +15,9 @@ public:
     // read error or malformed bytes. A malformed payload is consumed whole, so the next frame can
     // still be read. text is unchanged on failure.
     bool readFrame(QString &text, QString &error);
+
+    // As readFrame, but decodes into text's own storage when text is not shared and has room, so
+    // that a reader of many frames allocates nothing per frame; text's value is unspecified after a
+    // failure. The default reads through readBytes; an input holding its bytes may decode in place.
+    virtual bool readFrameInto(QString &text, QString &error);
 };

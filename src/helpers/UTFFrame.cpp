@@ -224,13 +224,25 @@ bool UTFFrame::appendFrame(QByteArray &out, const QString &text)
 
 bool UTFFrame::decode(const char *data, qsizetype size, QString &out, QString *error)
 {
+    QString text;
+    if (!decodeInto(data, size, text, error))
+        return false;
+    out.swap(text);
+    return true;
+}
+
+bool UTFFrame::decodeInto(const char *data, qsizetype size, QString &text, QString *error)
+{
     if (size < 0 || (size > 0 && !data)) {
         setError(error, "invalid buffer", 0);
         return false;
     }
     // Every unit takes at least one byte, so size units always suffice; and the units written never
     // run ahead of the bytes read, so a whole block of 16 may be widened wherever 16 bytes remain.
-    QString text(size, Qt::Uninitialized);
+    if (text.isDetached() && text.data_ptr().freeSpaceAtBegin() == 0 && text.capacity() >= size)
+        text.resize(size);
+    else
+        text = QString(size, Qt::Uninitialized);
     char16_t *dst = reinterpret_cast<char16_t *>(text.data());
     char16_t *const begin = dst;
     const unsigned char *src = reinterpret_cast<const unsigned char *>(data);
@@ -256,6 +268,25 @@ bool UTFFrame::decode(const char *data, qsizetype size, QString &out, QString *e
         ++dst;
         i += taken;
     }
+    // The same eight bytes at a time: most fields and short frames end in such a tail.
+    while (i + 8 <= size) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_unpacklo_epi8(v, zero));
+        const int mask = notAsciiMask(v) & 0xFF;
+        if (mask == 0) {
+            dst += 8;
+            i += 8;
+            continue;
+        }
+        const int run = __builtin_ctz(unsigned(mask));
+        dst += run;
+        i += run;
+        const qsizetype taken = getSequence(src, i, size, dst, error);
+        if (taken == 0)
+            return false;
+        ++dst;
+        i += taken;
+    }
 #endif
     while (i < size) {
         if (src[i] - 1u < 0x7Fu) {
@@ -269,6 +300,5 @@ bool UTFFrame::decode(const char *data, qsizetype size, QString &out, QString *e
         i += taken;
     }
     text.truncate(dst - begin);
-    out.swap(text);
     return true;
 }

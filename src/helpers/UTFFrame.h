@@ -20,4 +20,7 @@ public:
     // out unchanged on malformed bytes: a truncated sequence, a bad continuation byte, a 4-byte or
     // invalid lead byte, a raw zero byte or an overlong form other than C0 80.
     static bool decode(const char *data, qsizetype size, QString &out, QString *error = nullptr);
+    // As decode, but writes into out's own storage when out is not shared and has room, so that a
+    // reader of many frames allocates nothing per frame. out's value is unspecified after a failure.
+    static bool decodeInto(const char *data, qsizetype size, QString &out, QString *error = nullptr);
 };

@@ -65,7 +65,7 @@ std::string fractionDigits(double x, int count)
 }
 
 // s as ASCII bytes; false when s holds any other character.
-bool toAscii(const QString &s, std::string &out)
+bool toAscii(QStringView s, std::string &out)
 {
     out.clear();
     out.reserve(size_t(s.size()));
@@ -96,7 +96,7 @@ bool isAsciiDigit(QChar c)
 
 // Optional "-", then one or more digits: the integer grammar of the lenient readers.
 template <typename T>
-T readInteger(const QString &s)
+T readInteger(QStringView s)
 {
     if (s.isNull())
         return -1;
@@ -119,7 +119,7 @@ T readInteger(const QString &s)
 // Checks the decimal grammar (sign, digits, optional "." and fraction, optional exponent) and
 // reads it. An overflowing value is unreadable; an underflowing one reads as zero.
 template <typename T>
-T readFloating(const QString &s)
+T readFloating(QStringView s)
 {
     if (s.isNull())
         return T(-1);
@@ -231,6 +231,36 @@ QString Utils::trim(const QString &s)
     return s.mid(b, e - b);
 }
 
+QStringView Utils::trim(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    return s.sliced(b, e - b);
+}
+
+QString Utils::toUpper(const QString &s)
+{
+    // (constData: utf16() would make a null or literal text a copy of its own.)
+    const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
+    const qsizetype n = s.size();
+    bool lower = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] >= 0x80)
+            return s.toUpper();
+        lower = lower || char16_t(p[i] - u'a') < 26;
+    }
+    if (!lower)
+        return s;
+    QString upper(n, Qt::Uninitialized);
+    char16_t *q = reinterpret_cast<char16_t *>(upper.data());
+    for (qsizetype i = 0; i < n; ++i)
+        q[i] = char16_t(p[i] - u'a') < 26 ? char16_t(p[i] - (u'a' - u'A')) : p[i];
+    return upper;
+}
+
 QString Utils::trimLeft(const QString &s)
 {
     qsizetype b = 0;
@@ -283,6 +313,21 @@ int Utils::getint(const QString &s)
 }
 
 qint64 Utils::getlong(const QString &s)
+{
+    return readInteger<qint64>(s);
+}
+
+double Utils::getdouble(QStringView s)
+{
+    return readFloating<double>(s);
+}
+
+int Utils::getint(QStringView s)
+{
+    return readInteger<int>(s);
+}
+
+qint64 Utils::getlong(QStringView s)
 {
     return readInteger<qint64>(s);
 }

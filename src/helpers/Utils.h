@@ -67,6 +67,9 @@ public:
 
     // The system's trim: removes characters up to U+0020 at both ends (QString::trimmed differs).
     static QString trim(const QString &s);
+    static QStringView trim(QStringView s);
+    // s.toUpper(), without its table lookups for the ASCII texts that most names and numbers are.
+    static QString toUpper(const QString &s);
     static QString trimLeft(const QString &s);
     static QString trimRight(const QString &s);
 
@@ -93,6 +96,9 @@ public:
     static float getfloat(const QString &s);
     static int getint(const QString &s);
     static qint64 getlong(const QString &s);
+    static double getdouble(QStringView s);
+    static int getint(QStringView s);
+    static qint64 getlong(QStringView s);
     static int getPort(const QString &s);
     static double getdouble(const std::optional<QString> &s) { return getdouble(s.value_or(QString())); }
     static float getfloat(const std::optional<QString> &s) { return getfloat(s.value_or(QString())); }

@@ -228,8 +228,9 @@ public:
     void addToGroupOrSetTable(const QString &headLotNo, const QString &type, const QString &lotNo);
 
     // Parses a bidder record (27 "|"-separated fields, each trimmed); nullptr when fields are missing.
-    // previous, when given, keeps the fields of the record before so that repeated texts are shared.
-    static BidderPtr parseBidderRecord(const QString &record, QStringList *previous = nullptr);
+    // previous, when given, is the bidder of the record before in a list (empty for the first), whose
+    // texts the fields equal to them share.
+    static BidderPtr parseBidderRecord(const QString &record, const BidderPtr *previous = nullptr);
     // A bidder record with its secret fields (password, card number, security answer) masked, for the log.
     static QString maskBidderRecord(const QString &record);
 

@@ -1,10 +1,13 @@
 // Reading the Auction State into the model.
 #include "Data.h"
 
+#include "BidFrames.h"
 #include "FrameInput.h"
 #include "IncMap.h"
+#include "LotRecords.h"
 #include "ModelLog.h"
 #include "RecordFields.h"
+#include "SortedNames.h"
 #include "TimedAuctionSettings.h"
 #include "Utils.h"
 
@@ -58,24 +61,45 @@ class Percent
 {
 public:
     explicit Percent(const Data::ProgressFn &fn) : fn(fn) {}
+    // i counts up from 0 to n - 1.
     void step(qint64 i, qint64 n)
     {
-        const int p = static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 100.0);
-        if (p != last) {
-            last = p;
-            show(fn, intText(p) + QLatin1Char('%'));
-        }
+        if (i >= next)
+            advance(i, n);
     }
     void done() { show(fn, QStringLiteral("100%")); }
 
 private:
+    static int percentAt(qint64 i, qint64 n)
+    {
+        return static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 100.0);
+    }
+    void advance(qint64 i, qint64 n)
+    {
+        const int p = percentAt(i, n);
+        if (p != last) {
+            last = p;
+            show(fn, intText(p) + QLatin1Char('%'));
+        }
+        // The first i that shows more: near (p + 1) n / 100, found exactly with the same arithmetic.
+        next = std::max(i + 1, ((p + 1) * n + 99) / 100);
+        while (next > i + 1 && percentAt(next - 1, n) > p)
+            --next;
+        while (next < n && percentAt(next, n) <= p)
+            ++next;
+    }
+
     const Data::ProgressFn &fn;
     int last = -1;
+    qint64 next = 0;
 };
 
-constexpr int LOT_RECORD_FIELDS = 31;
+constexpr int LOT_RECORD_FIELDS = LotRecords::FIELDS;
 constexpr QChar DL_CHAR = u'|';
 constexpr QChar DL2_CHAR = u',';
+
+const QString YES = QStringLiteral("yes");
+const QString NO = QStringLiteral("no");
 
 // The shown form of a plain ASCII lot number is never longer than the number trimmed, so most
 // lots need not be expanded and shrunk to know that they do not widen the column.
@@ -107,14 +131,16 @@ QString Data::readAuctionState(FrameInput &input, std::shared_ptr<IncMap> incTab
 QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable, const ProgressFn &status,
                             const ProgressFn &progress, qint64 startMs, bool &streamError)
 {
+    // Frames are decoded into the one buffer of item; what is kept is copied out of it.
     QString item;
     QString readError;
     auto next = [&]() {
-        if (input.readFrame(item, readError))
+        if (input.readFrameInto(item, readError))
             return true;
         streamError = true;
         return false;
     };
+    const auto kept = [&item]() { return QString(item.constData(), item.size()); };
     const auto streamFailure = [&]() {
         return QStringLiteral("Error while reading the Auction State: ") + readError;
     };
@@ -134,41 +160,41 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     NEXT_ITEM();
     updateAuctioneersList(item);
     NEXT_ITEM();
-    catalogName = item;
+    catalogName = kept();
     NEXT_ITEM();
-    estimationLabel = item;
+    estimationLabel = kept();
     NEXT_ITEM();
-    opaqueItem5 = item;
+    opaqueItem5 = kept();
     NEXT_ITEM();
-    opaqueItem6 = item;
+    opaqueItem6 = kept();
     NEXT_ITEM();
-    auctionTitle = item;
+    auctionTitle = kept();
     NEXT_ITEM();
-    auctionDateTime = item;
+    auctionDateTime = kept();
     NEXT_ITEM();
     remAuthEnabledIgnore = equalsIgnoreCase(item, QLatin1StringView("yes"));
     NEXT_ITEM();
     remAuthEnabledRA = equalsIgnoreCase(item, QLatin1StringView("yes"));
     NEXT_ITEM();
-    remAuthServerHostRA = item;
+    remAuthServerHostRA = kept();
     NEXT_ITEM();
     remAuthServerPortRA = Utils::getint(item);
     NEXT_ITEM();
-    remAuthPathRA = item;
+    remAuthPathRA = kept();
     NEXT_ITEM();
-    remAuthUpdStatusPathRA = item;
+    remAuthUpdStatusPathRA = kept();
     NEXT_ITEM();
-    remAuthUpdCreditLimitPathRA = item;
+    remAuthUpdCreditLimitPathRA = kept();
     NEXT_ITEM();
-    remAuthFetchFinalDataPathRA = item;
+    remAuthFetchFinalDataPathRA = kept();
     NEXT_ITEM();
-    remAuthLocalFinalDataURLRA = item;
+    remAuthLocalFinalDataURLRA = kept();
     NEXT_ITEM();
-    remAuthLocalFinalDataDirectoryRA = item;
+    remAuthLocalFinalDataDirectoryRA = kept();
     NEXT_ITEM();
-    remAuthSiteLoginNameRA = item;
+    remAuthSiteLoginNameRA = kept();
     NEXT_ITEM();
-    remAuthSitePasswordRA = item;
+    remAuthSitePasswordRA = kept();
     NEXT_ITEM();
     debugRA = equalsIgnoreCase(item, QLatin1StringView("yes"));
 
@@ -177,7 +203,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     if (item.size() < 1 || item.size() > 3)
         return QStringLiteral("Error: currency must be made of 1 to 3 characters. It is = '") + item +
                QLatin1Char('\'');
-    currency = item;
+    currency = kept();
     NEXT_ITEM();
     if (item.size() != 1 || item == DL)
         return QStringLiteral("Error: number separator is invalid, it must be made of exactly 1 character "
@@ -231,7 +257,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         currLotIdx = idx;
     }
     NEXT_ITEM();
-    currLotLongDesc = item;
+    currLotLongDesc = kept();
 
     // Lots.
     NEXT_ITEM();
@@ -254,77 +280,41 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     show(progress, QString());
     {
         Percent percent(progress);
-        QString previousLot[LOT_RECORD_FIELDS];
+        LotRecords records;
         for (int i = 0; i < nbLots; ++i) {
             percent.step(i, nbLots);
             NEXT_ITEM();
-            RecordFields fields(item, DL_CHAR);
-            QString f[LOT_RECORD_FIELDS];
-            for (int k = 0; k < LOT_RECORD_FIELDS; ++k) {
-                if (!fields.next(f[k], previousLot[k]))
-                    return waitAndFail(ARROR + QStringLiteral("Lot record number ") + intText(i + 1) +
-                                       QStringLiteral(" has ") + intText(k) +
-                                       QStringLiteral(" fields instead of ") + intText(LOT_RECORD_FIELDS) +
-                                       QLatin1Char('.'));
-            }
-            auto lot = std::make_shared<Lot>();
-            lot->lotNo = std::move(f[0]);
-            lot->title = std::move(f[1]);
-            lot->estimation = std::move(f[2]);
-            lot->html = std::move(f[3]);
-            lot->smallimage = std::move(f[4]);
-            lot->qty = std::move(f[5]);
-            lot->isPriceEach = std::move(f[6]);
-            lot->highBid = std::move(f[7]);
-            lot->highBidder = std::move(f[8]);
-            lot->asking = std::move(f[9]);
-            lot->askingInc = std::move(f[10]);
-            lot->status = std::move(f[11]);
-            lot->largeimage = std::move(f[12]);
-            lot->qtyChoice = std::move(f[13]);
-            lot->qtyChoiceMin = Utils::getdouble(f[14]);
+            const qsizetype found = records.split(item);
+            if (found < LOT_RECORD_FIELDS)
+                return waitAndFail(ARROR + QStringLiteral("Lot record number ") + intText(i + 1) +
+                                   QStringLiteral(" has ") + intText(found) +
+                                   QStringLiteral(" fields instead of ") + intText(LOT_RECORD_FIELDS) +
+                                   QLatin1Char('.'));
+            Data::LotPtr lot = records.make();
             if (lot->qtyChoiceMin < 0)
                 return waitAndFail(QStringLiteral("Invalid Minimum quantity received for QtyChoice lot ") +
-                                   lot->lotNo + QStringLiteral(". Qty=") + f[14]);
-            lot->winnerOfThisQtyChoice = std::move(f[15]);
-            lot->qtyChoiceAuctioneerWhoDeclaredTheWinner = std::move(f[16]);
-            lot->qtyChoiceSelectedQtyFromWinner = Utils::getdouble(f[17]);
+                                   lot->lotNo + QStringLiteral(". Qty=") + records.field(14).toString());
             if (lot->qtyChoiceSelectedQtyFromWinner < 0)
                 return waitAndFail(
                     QStringLiteral("Invalid qtyChoiceSelectedQtyFromWinner received for QtyChoice lot ") +
-                    lot->lotNo + QStringLiteral(". Qty=") + f[17]);
-            lot->qtyChoiceSelectedQtyFromWinnerOriginal = lot->qtyChoiceSelectedQtyFromWinner;
-            lot->grLotNo = std::move(f[18]);
-            lot->grNbLots = Utils::getint(f[19]);
-            lot->grIsPriceEach = std::move(f[20]);
-            lot->typeOfGroupOrSetFile = std::move(f[21]);
-            lot->headLotNoGroupOrSet = std::move(f[22]);
-            lot->nbLotsGroupOrSet = Utils::getint(f[23]);
-            lot->grChoiceLotType = std::move(f[24]);
-            lot->grMinNbLotsToSelect = Utils::getint(f[25]);
-            lot->grWinnerOfThisChoiceLot = std::move(f[26]);
-            lot->grAuctioneerWhoDeclaredTheWinner = std::move(f[27]);
-            lot->grThisLotSelectedInChoices = equalsIgnoreCase(f[28], QLatin1StringView("yes"));
-            lot->originalBidderSelectState = lot->grThisLotSelectedInChoices;
-            lot->reserve = std::move(f[29]);
-            lot->reserveIni = std::move(f[30]);
+                    lot->lotNo + QStringLiteral(". Qty=") + records.field(17).toString());
 
-            const QString key = lot->lotNo.toUpper();
             // The lot index keeps one lot per number; a second lot under the same number would
             // leave the list and the index disagreeing.
-            if (htLots.contains(key))
+            LotPtr &indexed = htLots[Utils::toUpper(lot->lotNo)];
+            if (indexed)
                 return waitAndFail(ARROR + QStringLiteral("Lot ") + lot->lotNo +
                                    QStringLiteral(" is present more than once."));
-            if (!lot->asking.isEmpty() && Utils::notZero(Utils::getdouble(lot->asking)))
+            indexed = lot;
+            if (!atLeastOneLotHasNonZeroAsking && records.askingNotZero(*lot))
                 atLeastOneLotHasNonZeroAsking = true;
-            vtLots.append(lot);
-            htLots.insert(key, lot);
             if (!lot->headLotNoGroupOrSet.isEmpty())
                 addToGroupOrSetTable(lot->headLotNoGroupOrSet, lot->typeOfGroupOrSetFile, lot->lotNo);
             if (mayWiden(lot->lotNo, largestLotWidth)) {
                 const int width = static_cast<int>(Utils::shrinkLotNo(Utils::expandLotNo(lot->lotNo)).size());
                 largestLotWidth = std::max(largestLotWidth, width);
             }
+            vtLots.append(std::move(lot));
         }
         percent.done();
     }
@@ -346,48 +336,53 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
             NEXT_ITEM();
             if (item.isEmpty())
                 continue;
-            Lot &lot = *vtLots[i];
+            Lot &lot = *vtLots.at(i);
             RecordFields entries(item, DL_CHAR);
             QStringView entry;
             while (entries.next(entry)) {
                 RecordFields parts(entry, DL2_CHAR);
-                QString p[5];
-                for (QString &part : p) {
+                QStringView p[5];
+                for (QStringView &part : p) {
                     if (!parts.next(part))
                         return waitAndFail(QStringLiteral("Invalid offer received for lot ") + lot.lotNo +
                                            QStringLiteral(". Offer=") + entry.toString());
                 }
-                const QString &bidderName = p[0];
-                if (lot.getOffer(bidderName))
+                const QString bidderName = p[0].toString();
+                // (A lot's first offer has nothing to be compared with.)
+                if (!lot.htOffersByName.isEmpty() && lot.getOffer(bidderName))
                     return waitAndFail(QStringLiteral("Lot ") + lot.lotNo +
                                        QStringLiteral(" has more than one offer for the same bidder (") +
                                        bidderName + QStringLiteral(")."));
                 const double amount = Utils::getdouble(p[1]);
                 if (Utils::lessOrEqualZero(amount))
                     return waitAndFail(QStringLiteral("Invalid offer amount received for lot ") + lot.lotNo +
-                                       QStringLiteral(". Amount=") + p[1]);
+                                       QStringLiteral(". Amount=") + p[1].toString());
                 const double qtyOri = Utils::getdouble(p[2]);
                 if (Utils::lessOrEqualZero(qtyOri))
                     return waitAndFail(QStringLiteral("Invalid offer qtyOri received for lot ") + lot.lotNo +
-                                       QStringLiteral(". qtyOri=") + p[2]);
-                const QString priceEach = p[3].toLower();
+                                       QStringLiteral(". qtyOri=") + p[2].toString());
+                const QString priceEach = p[3] == QLatin1StringView("yes")  ? YES
+                                          : p[3] == QLatin1StringView("no") ? NO
+                                                                            : p[3].toString().toLower();
                 if (priceEach != QLatin1String("yes") && priceEach != QLatin1String("no"))
                     return QStringLiteral("Invalid offer isPriceEachOri received for lot ") + lot.lotNo +
-                           QStringLiteral(". isPriceEachOri=") + p[3];
+                           QStringLiteral(". isPriceEachOri=") + p[3].toString();
                 const int seqNo = Utils::getint(p[4]);
                 if (seqNo < 0)
                     return waitAndFail(QStringLiteral("Invalid offer seqNo received for lot ") + lot.lotNo +
-                                       QStringLiteral(". seqNo=") + p[4]);
-                lot.addOffer(bidderName, amount, qtyOri, priceEach, seqNo, QString());
+                                       QStringLiteral(". seqNo=") + p[4].toString());
+                // No offer of this bidder yet: added as Lot::addOffer adds a new one.
+                lot.addOffer(std::make_shared<OneOffer>(lot.lotNo, bidderName, amount, qtyOri, priceEach,
+                                                        seqNo, QString()));
             }
         }
         percent.done();
     }
 
     NEXT_ITEM();
-    internetBidderAlias = item;
+    internetBidderAlias = kept();
     NEXT_ITEM();
-    onSiteBidderAlias = item;
+    onSiteBidderAlias = kept();
     show(status, QStringLiteral("Reading currencies table..."));
     show(progress, QString());
     NEXT_ITEM();
@@ -415,9 +410,9 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     NEXT_ITEM();
     timeLeft = Utils::getlong(item);
     NEXT_ITEM();
-    liveAudioLinkNo = item;
+    liveAudioLinkNo = kept();
     NEXT_ITEM();
-    liveVideoLinkNo = item;
+    liveVideoLinkNo = kept();
     NEXT_ITEM();
     autoPlayAudioVideo = equalsIgnoreCase(item, QLatin1StringView("true"));
     NEXT_ITEM();
@@ -430,25 +425,21 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     show(progress, QString());
     {
         Percent percent(progress);
+        BidFrames frames;
         for (int i = 0; i < nbLots; ++i) {
             percent.step(i, nbLots);
-            Lot &lot = *vtLots[i];
+            Lot &lot = *vtLots.at(i);
+            // The lots were made long before: ask for the next ones early.
+            if (i + 8 < nbLots)
+                __builtin_prefetch(&vtLots.at(i + 8)->vtBids);
             for (;;) {
                 NEXT_ITEM();
                 if (item.isEmpty())
                     break;
-                lot.vtBids.reserve(lot.vtBids.size() + item.count(DL_CHAR) + 1);
-                RecordFields entries(item, DL_CHAR);
-                QStringView entry;
-                while (entries.next(entry)) {
-                    RecordFields parts(entry, DL2_CHAR);
-                    QString name;
-                    QString amount;
-                    if (!parts.next(name) || !parts.next(amount))
-                        return waitAndFail(QStringLiteral("Invalid bid received for lot ") + lot.lotNo +
-                                           QStringLiteral(". Bid=") + entry.toString());
-                    lot.vtBids.append(OneBid(QString(), std::move(amount), std::move(name)));
-                }
+                const QStringView invalid = frames.append(lot.vtBids, item);
+                if (!invalid.isNull())
+                    return waitAndFail(QStringLiteral("Invalid bid received for lot ") + lot.lotNo +
+                                       QStringLiteral(". Bid=") + invalid.toString());
             }
         }
         percent.done();
@@ -467,7 +458,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         lastPlusMessageAdded = QString();
         for (int i = 0; i < m; ++i) {
             NEXT_ITEM();
-            vtMess.append(item);
+            vtMess.append(kept());
         }
     }
 
@@ -488,7 +479,10 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         show(status, QStringLiteral("Reading ") + Utils::splitNum(r) + QStringLiteral(" users"));
         show(progress, QString());
         Percent percent(progress);
-        QStringList previousBidder;
+        BidderPtr previousBidder;
+        // Where each upper-cased name sits in vtRegBidders; made at the first repeated name only.
+        QHash<QString, qsizetype> listIndex;
+        bool indexed = false;
         for (int i = 0; i < r; ++i) {
             percent.step(i, r);
             NEXT_ITEM();
@@ -499,14 +493,25 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                 return waitAndFail(ARROR + QStringLiteral("Registered bidder record number ") +
                                    intText(i + 1) + QStringLiteral(" has fewer than 27 fields."));
             }
-            const QString key = bidder->biddername.toUpper();
-            if (htRegBidders.contains(key)) {
+            previousBidder = bidder;
+            const QString key = Utils::toUpper(bidder->biddername);
+            BidderPtr &known = htRegBidders[key];
+            if (known) {
                 // The same name twice: the later record replaces the earlier one in place.
-                vtRegBidders[regBidderListIndex(key)] = bidder;
+                if (!indexed) {
+                    listIndex.reserve(vtRegBidders.size());
+                    for (qsizetype k = 0; k < vtRegBidders.size(); ++k)
+                        listIndex.insert(vtRegBidders[k]->biddername.toUpper(), k);
+                    indexed = true;
+                }
+                vtRegBidders[listIndex.value(key)] = bidder;
+                known = std::move(bidder);
             } else {
-                vtRegBidders.append(bidder);
+                if (indexed)
+                    listIndex.insert(key, vtRegBidders.size());
+                known = bidder;
+                vtRegBidders.append(std::move(bidder));
             }
-            htRegBidders.insert(key, bidder);
         }
         percent.done();
     }
@@ -529,10 +534,22 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         vtBidders = QStringList();
         vtBidders.reserve(reserveFor(qint64(l) * 5 / 4));
         guestCount = 0;
+        SortedNames names(reserveFor(l));
+        const auto fill = [&]() {
+            names.fill(vtBidders, [this](const QString &key) {
+                const BidderPtr bidder = htRegBidders.value(key);
+                if (bidder && isGuestStatus(bidder->status))
+                    ++guestCount;
+            });
+        };
         for (int i = 0; i < l; ++i) {
-            NEXT_ITEM();
-            addBidder(item);
+            if (!next()) {
+                fill();
+                return streamFailure();
+            }
+            names.add(item);
         }
+        fill();
     }
     show(status, QStringLiteral("Reading On Behalf bidders..."));
     NEXT_ITEM();
@@ -545,31 +562,36 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         }
         vtOBBidders = QStringList();
         vtOBBidders.reserve(reserveFor(o));
+        SortedNames names(reserveFor(o));
         for (int i = 0; i < o; ++i) {
-            NEXT_ITEM();
-            addBidderOB(item);
+            if (!next()) {
+                names.fill(vtOBBidders, [](const QString &) {});
+                return streamFailure();
+            }
+            names.add(item);
         }
+        names.fill(vtOBBidders, [](const QString &) {});
     }
 
     // Console settings.
     NEXT_ITEM();
-    basePaddleNumberStr = item;
+    basePaddleNumberStr = kept();
     NEXT_ITEM();
-    grInfoInHtml = item;
+    grInfoInHtml = kept();
     NEXT_ITEM();
-    soundLogin = item;
+    soundLogin = kept();
     NEXT_ITEM();
-    soundBid = item;
+    soundBid = kept();
     NEXT_ITEM();
-    shouldEmail = item;
+    shouldEmail = kept();
     NEXT_ITEM();
-    emailFrom = item;
+    emailFrom = kept();
     NEXT_ITEM();
-    emailRcpt = item;
+    emailRcpt = kept();
     NEXT_ITEM();
-    smtp = item;
+    smtp = kept();
     NEXT_ITEM();
-    smtpPortStr = item;
+    smtpPortStr = kept();
     NEXT_ITEM();
     useMaxUsrFromCommandLine = equalsIgnoreCase(item, QLatin1StringView("Y"));
     NEXT_ITEM();

@@ -13,58 +13,48 @@ static bool equalsIgnoreCase(const QString &a, const QString &b)
 
 static constexpr int BIDDER_RECORD_FIELDS = 27;
 
-Data::BidderPtr Data::parseBidderRecord(const QString &record, QStringList *previous)
+// The fields of a bidder record, in record order.
+static QString BidderData::*const BIDDER_FIELDS[BIDDER_RECORD_FIELDS] = {
+    &BidderData::biddername,  &BidderData::password,
+    &BidderData::email,       &BidderData::phoneNumber,
+    &BidderData::firstName,   &BidderData::lastName,
+    &BidderData::companyName, &BidderData::address,
+    &BidderData::city,        &BidderData::stateCode,
+    &BidderData::state,       &BidderData::countryCode,
+    &BidderData::country,     &BidderData::zip,
+    &BidderData::cardType,    &BidderData::nameOnCard,
+    &BidderData::cardNumber,  &BidderData::cardExpMonth,
+    &BidderData::cardExpYear, &BidderData::comment,
+    &BidderData::question,    &BidderData::answer,
+    &BidderData::status,      &BidderData::totalPurchases,
+    &BidderData::creditLimit, &BidderData::creditRequested,
+    &BidderData::paddleNumber};
+
+Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *previous)
 {
-    RecordFields fields(record, u'|');
-    QString f[BIDDER_RECORD_FIELDS];
-    if (previous && previous->size() != 2 * BIDDER_RECORD_FIELDS)
-        *previous = QStringList(2 * BIDDER_RECORD_FIELDS);
+    QStringView raw[BIDDER_RECORD_FIELDS];
+    if (RecordFields(record, u'|').split(raw, BIDDER_RECORD_FIELDS) < BIDDER_RECORD_FIELDS)
+        return nullptr;
+    static const BidderData blank;
+    const BidderData *before = previous ? previous->get() : nullptr;
+    // Every member of a bidder has its initializer: no need to zero the object first.
+    auto b = std::make_shared_for_overwrite<BidderData>();
     for (int k = 0; k < BIDDER_RECORD_FIELDS; ++k) {
-        QStringView raw;
-        if (!fields.next(raw))
-            return nullptr;
-        if (!previous) {
-            f[k] = Utils::trim(raw.toString());
-            continue;
+        QString BidderData::*const member = BIDDER_FIELDS[k];
+        QString &field = (*b).*member;
+        const QStringView value = Utils::trim(raw[k]);
+        if (value.isEmpty()) {
+            // In a list, a field stays null as long as every record so far left it empty, as the
+            // texts shared with the record before always did.
+            const bool null = previous && (!before || (before->*member).isNull()) && raw[k].isEmpty();
+            field = null ? QString() : QStringLiteral("");
+        } else if (before && RecordFields::same(value, before->*member)) {
+            field = QString(before->*member);
+        } else if (!RecordFields::same(value, blank.*member)) {
+            // (A text equal to the default keeps the default's copy.)
+            field = value.toString();
         }
-        // Raw text and trimmed value of this field in the record before.
-        QString &prevRaw = (*previous)[2 * k];
-        QString &prevValue = (*previous)[2 * k + 1];
-        if (raw != prevRaw) {
-            prevRaw = raw.toString();
-            prevValue = Utils::trim(prevRaw);
-        }
-        f[k] = prevValue;
     }
-    auto b = std::make_shared<BidderData>();
-    int i = 0;
-    b->biddername = std::move(f[i++]);
-    b->password = std::move(f[i++]);
-    b->email = std::move(f[i++]);
-    b->phoneNumber = std::move(f[i++]);
-    b->firstName = std::move(f[i++]);
-    b->lastName = std::move(f[i++]);
-    b->companyName = std::move(f[i++]);
-    b->address = std::move(f[i++]);
-    b->city = std::move(f[i++]);
-    b->stateCode = std::move(f[i++]);
-    b->state = std::move(f[i++]);
-    b->countryCode = std::move(f[i++]);
-    b->country = std::move(f[i++]);
-    b->zip = std::move(f[i++]);
-    b->cardType = std::move(f[i++]);
-    b->nameOnCard = std::move(f[i++]);
-    b->cardNumber = std::move(f[i++]);
-    b->cardExpMonth = std::move(f[i++]);
-    b->cardExpYear = std::move(f[i++]);
-    b->comment = std::move(f[i++]);
-    b->question = std::move(f[i++]);
-    b->answer = std::move(f[i++]);
-    b->status = std::move(f[i++]);
-    b->totalPurchases = std::move(f[i++]);
-    b->creditLimit = std::move(f[i++]);
-    b->creditRequested = std::move(f[i++]);
-    b->paddleNumber = std::move(f[i++]);
     return b;
 }
 

@@ -53,7 +53,7 @@ void Lot::addOffer(const OfferPtr &offer)
         }
     }
     vtOffers.insert(at, offer);
-    htOffersByName.insert(offer->bidderName.toUpper(), offer);
+    htOffersByName.insert(Utils::toUpper(offer->bidderName), offer);
 }
 
 void Lot::addOffer(const QString &bidderName, double amount, double qtyOri, const QString &isPriceEachOri,
@@ -139,7 +139,7 @@ Lot::OfferPtr Lot::getMaxAdjustedOffer()
 
 Lot::OfferPtr Lot::getOffer(const QString &bidderName) const
 {
-    return htOffersByName.value(bidderName.toUpper());
+    return htOffersByName.value(Utils::toUpper(bidderName));
 }
 
 QList<Lot::OfferPtr> Lot::getSortedAdjustedOffers()

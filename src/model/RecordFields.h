@@ -3,24 +3,27 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Walks the fields of one record split on a one-character delimiter, with the rules of the
 // Tokenizer (an empty field between two delimiters, none after a trailing delimiter), without
 // the copies the general splitter makes. Used on the large records of the Auction State.
 class RecordFields
 {
 public:
-    RecordFields(QStringView record, QChar delimiter) : s(record), delimiter(delimiter) {}
+    RecordFields(QStringView record, QChar delimiter) : s(record), delimiter(delimiter.unicode()) {}
 
     // The next field into out; false once the position has reached the end of the record.
     bool next(QString &out)
     {
-        if (pos >= s.size())
+        QStringView v;
+        if (!next(v))
             return false;
-        qsizetype i = s.indexOf(delimiter, pos);
-        if (i < 0)
-            i = s.size();
-        out = s.mid(pos, i - pos).toString();
-        pos = i + 1;
+        out = v.toString();
         return true;
     }
     // As next(QString &), reusing previous (the same field of the record before) when the text is
@@ -35,21 +38,125 @@ public:
         out = previous;
         return true;
     }
+    // Up to max fields into out, as that many calls of next() give them; returns how many there were.
+    qsizetype split(QStringView *out, qsizetype max)
+    {
+        const char16_t *p = s.utf16();
+        const qsizetype n = s.size();
+        qsizetype got = 0;
+        qsizetype start = pos;
+        qsizetype i = pos;
+#if defined(__SSE2__)
+        const __m128i needle = _mm_set1_epi16(static_cast<short>(delimiter));
+        for (; got < max && i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            // One bit per unit found.
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, needle))) & 0x5555u;
+            for (; mask != 0 && got < max; mask &= mask - 1) {
+                const qsizetype at = i + (__builtin_ctz(mask) >> 1);
+                out[got++] = QStringView(p + start, at - start);
+                start = at + 1;
+            }
+        }
+#endif
+        for (; got < max && i < n; ++i) {
+            if (p[i] == delimiter) {
+                out[got++] = QStringView(p + start, i - start);
+                start = i + 1;
+            }
+        }
+        if (got < max && start < n) {
+            out[got++] = QStringView(p + start, n - start);
+            start = n + 1;
+        }
+        pos = start;
+        return got;
+    }
     // The same as a view into the record.
     bool next(QStringView &out)
     {
         if (pos >= s.size())
             return false;
-        qsizetype i = s.indexOf(delimiter, pos);
-        if (i < 0)
-            i = s.size();
-        out = s.mid(pos, i - pos);
+        const qsizetype i = find(s, pos, delimiter);
+        out = s.sliced(pos, i - pos);
         pos = i + 1;
         return true;
     }
 
+    // Index of the first c in text from position from on, or text's size.
+    static qsizetype find(QStringView text, qsizetype from, char16_t c)
+    {
+        const char16_t *p = text.utf16();
+        const qsizetype n = text.size();
+        qsizetype i = from;
+#if defined(__SSE2__)
+        const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, needle));
+            if (mask != 0)
+                return i + (__builtin_ctz(unsigned(mask)) >> 1);
+        }
+#endif
+        for (; i < n; ++i) {
+            if (p[i] == c)
+                return i;
+        }
+        return n;
+    }
+
+    // Whether a and b hold the same units (null and empty are the same).
+    static bool same(QStringView a, QStringView b)
+    {
+        qsizetype n = a.size();
+        if (n != b.size())
+            return false;
+        // Inline, four units at a time: the texts are short and a library call costs more.
+        const char16_t *x = a.utf16();
+        const char16_t *y = b.utf16();
+        for (; n >= 4; n -= 4, x += 4, y += 4) {
+            quint64 u, v;
+            std::memcpy(&u, x, 8);
+            std::memcpy(&v, y, 8);
+            if (u != v)
+                return false;
+        }
+        for (; n > 0; --n, ++x, ++y) {
+            if (*x != *y)
+                return false;
+        }
+        return true;
+    }
+
+    // How many times c occurs in text.
+    static qsizetype count(QStringView text, char16_t c)
+    {
+        const char16_t *p = text.utf16();
+        const qsizetype n = text.size();
+        qsizetype found = 0;
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Each lane counts down by one per unit found; lanes are summed before they could wrap.
+        const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
+        while (i + 8 <= n) {
+            __m128i lanes = _mm_setzero_si128();
+            for (int k = 0; k < 32767 && i + 8 <= n; ++k, i += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+                lanes = _mm_add_epi16(lanes, _mm_cmpeq_epi16(v, needle));
+            }
+            alignas(16) short sums[8];
+            _mm_store_si128(reinterpret_cast<__m128i *>(sums), lanes);
+            for (short sum : sums)
+                found -= sum;
+        }
+#endif
+        for (; i < n; ++i)
+            found += p[i] == c;
+        return found;
+    }
+
 private:
     QStringView s;
-    QChar delimiter;
+    char16_t delimiter;
     qsizetype pos = 0;
 };

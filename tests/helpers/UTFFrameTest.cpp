@@ -1,6 +1,7 @@
 #include "UTFFrame.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,6 +230,13 @@ TEST(UTFFrame, ErrorNamesTheFaultAndItsPlace)
         {QByteArray("ab") + bytes({0xC2, 0x20}), "Malformed frame: bad continuation byte at byte 3"},
         {bytes({0xF0, 0x9F, 0x94, 0xA8}), "Malformed frame: 4-byte or invalid lead byte at byte 0"},
         {bytes({0xC0, 0x81}), "Malformed frame: overlong form at byte 0"},
+        // Faults inside the eight-byte steps that follow the sixteen-byte blocks.
+        {QByteArray("abc") + bytes({0xC3, 0x28}) + "defgh",
+         "Malformed frame: bad continuation byte at byte 4"},
+        {QByteArray(16, 'a') + "bcdefg" + bytes({0xC3, 0xA9, 0x80}) + "xyzxyzxy",
+         "Malformed frame: continuation byte without a lead byte at byte 24"},
+        {QByteArray(16, 'a') + bytes({0xE2, 0x82, 0xAC}) + "abcd" + bytes({0x00}) + "efghijkl",
+         "Malformed frame: raw zero byte (U+0000 must be C0 80) at byte 23"},
     };
     for (const auto &c : cases) {
         QString out;
@@ -243,4 +251,32 @@ TEST(UTFFrame, DecodeOfEmptyPayloadGivesEmptyText)
     QString out = "old";
     EXPECT_TRUE(UTFFrame::decode(nullptr, 0, out));
     EXPECT_TRUE(out.isEmpty());
+}
+
+TEST(UTFFrame, DecodingIntoAReusedBufferGivesWhatDecodeGivesAndSparesCopies)
+{
+    // Longer, shorter, empty, multi-byte and long again: the buffer grows, shrinks and is reused.
+    const QString texts[] = {QString(300, QLatin1Char('x')) + QStringLiteral("\u00e9\u20ac"),
+                             QStringLiteral("ab"),
+                             QString(),
+                             QStringLiteral("\u00e9\u20ac|\u0000|z"),
+                             QString(70, QChar(0x20AC)),
+                             QStringLiteral("end")};
+    QString buffer;
+    QStringList copies;
+    for (const QString &text : texts) {
+        const QByteArray payload = frameOf(text).mid(2);
+        ASSERT_TRUE(UTFFrame::decodeInto(payload.constData(), payload.size(), buffer));
+        EXPECT_EQ(buffer, decoded(payload));
+        EXPECT_EQ(buffer, text);
+        copies << buffer; // shares the buffer: the next decode must not write into it
+    }
+    for (qsizetype i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(copies[i], texts[i]) << i;
+
+    // A malformed payload is refused into a reused buffer too.
+    QString error;
+    const QByteArray bad = QByteArray(20, 'a') + bytes({0xC2, 0x41});
+    EXPECT_FALSE(UTFFrame::decodeInto(bad.constData(), bad.size(), buffer, &error));
+    EXPECT_EQ(error, "Malformed frame: bad continuation byte at byte 21");
 }

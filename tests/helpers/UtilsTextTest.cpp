@@ -84,6 +84,31 @@ TEST(UtilsSortedLists, String2IgnoresCaseAndTextsSortByCodeUnit)
     EXPECT_EQ(Utils::arrayOfObject2Vector(std::span<const int>(array)), QList<int>({3, 1, 2}));
 }
 
+TEST(UtilsText, ToUpperIsQStringToUpper)
+{
+    for (const QString &s :
+         {QString(), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("ABC12-x"),
+          QStringLiteral("[a]{z}`@"), QStringLiteral("stra\u00dfe"), QStringLiteral("\u00e9t\u00e9"),
+          QStringLiteral("k\u212a"), QStringLiteral("\u0131i"), QStringLiteral("a\U0001F600b")}) {
+        EXPECT_EQ(Utils::toUpper(s), s.toUpper()) << s.toStdString();
+        EXPECT_EQ(Utils::toUpper(s).isNull(), s.toUpper().isNull()) << s.toStdString();
+    }
+}
+
+TEST(UtilsText, NumbersReadFromViewsAsFromTexts)
+{
+    const QString record = QStringLiteral("12| -7 |1.5e3|x|2147483648|");
+    qsizetype from = 0;
+    for (qsizetype at; (at = record.indexOf(u'|', from)) >= 0; from = at + 1) {
+        const QStringView field = QStringView(record).sliced(from, at - from);
+        EXPECT_EQ(Utils::getint(field), Utils::getint(field.toString())) << field.toString().toStdString();
+        EXPECT_EQ(Utils::getlong(field), Utils::getlong(field.toString()));
+        EXPECT_EQ(Utils::getdouble(field), Utils::getdouble(field.toString()));
+    }
+    EXPECT_EQ(Utils::getint(QStringView(record).first(2)), 12);
+    EXPECT_EQ(Utils::getint(QStringView()), -1);
+}
+
 TEST(UtilsText, PaddingCutsOrFills)
 {
     EXPECT_EQ(Utils::padLeft(QStringLiteral("abc"), 5), QStringLiteral("  abc"));

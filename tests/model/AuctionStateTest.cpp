@@ -705,6 +705,61 @@ TEST_F(AuctionState, DuplicateRegisteredBidderReplacesTheEarlierRecord)
     EXPECT_EQ(d.vtRegBidders[0]->status, "A");
 }
 
+TEST_F(AuctionState, RepeatedBiddersKeepTheListAndTheIndexInAgreement)
+{
+    // Repeats before and after new names, in other cases, several times over.
+    const char *const records[][2] = {{"ann", "G"}, {"bob", "A"}, {"ANN", "A"}, {"cy", "A"},  {"BOB", "G"},
+                                      {"Cy", "P"},  {"dan", "A"}, {"ann", "P"}, {"DAN", "G"}, {"eve", "A"}};
+    Data d(true, true, true, false);
+    B b;
+    for (const auto &r : records)
+        b.bidders << B::BidderDesc::make(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
+    ASSERT_EQ(readState(d, b), "");
+    QStringList names, statuses;
+    for (const Data::BidderPtr &bidder : d.vtRegBidders) {
+        names << bidder->biddername;
+        statuses << bidder->status;
+        EXPECT_EQ(d.htRegBidders.value(bidder->biddername.toUpper()), bidder)
+            << bidder->biddername.toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{"ann", "BOB", "Cy", "DAN", "eve"})) << "first place, latest record";
+    EXPECT_EQ(statuses, (QStringList{"P", "G", "P", "G", "A"}));
+    EXPECT_EQ(d.htRegBidders.size(), d.vtRegBidders.size());
+}
+
+TEST_F(AuctionState, BidsOnePerFrameReadAsBidsInOneFrame)
+{
+    QList<B::Bid> bids;
+    QStringList onePerFrame, mixed;
+    for (int i = 0; i < 300; ++i) {
+        bids.append({QStringLiteral("b") + B::decimal(i % 7), B::decimal(10 + i)});
+        onePerFrame << bids.last().bidderName + QLatin1Char(',') + bids.last().amount;
+        // Frames of 1, 2, 3, ... bids.
+        if (mixed.isEmpty() || mixed.last().count(QLatin1Char('|')) + 1 >= mixed.size())
+            mixed << onePerFrame.last();
+        else
+            mixed.last() += QLatin1Char('|') + onePerFrame.last();
+    }
+    auto bidsRead = [](const std::optional<QStringList> &lines, const QList<B::Bid> &inOneFrame) {
+        Data d(true, true, true, false);
+        B b;
+        B::LotDesc lot = B::LotDesc::make(QStringLiteral("1"));
+        lot.bids = inOneFrame;
+        lot.rawBidLines = lines;
+        b.lots << lot << B::LotDesc::make(QStringLiteral("2"));
+        EXPECT_EQ(readState(d, b), "");
+        QStringList out;
+        for (const OneBid &bid : d.vtLots.value(0)->vtBids)
+            out << bid.bidderName + QLatin1Char(',') + bid.amount;
+        EXPECT_TRUE(d.vtLots.value(1)->vtBids.isEmpty());
+        return out;
+    };
+    const QStringList expected = bidsRead(std::nullopt, bids);
+    EXPECT_EQ(expected, onePerFrame);
+    EXPECT_EQ(bidsRead(onePerFrame, {}), expected);
+    EXPECT_EQ(bidsRead(mixed, {}), expected);
+}
+
 TEST_F(AuctionState, LoggedInAndOnBehalfListsAreKeptSortedAndUnique)
 {
     Data d(true, true, true, false);
@@ -716,6 +771,52 @@ TEST_F(AuctionState, LoggedInAndOnBehalfListsAreKeptSortedAndUnique)
     EXPECT_EQ(d.vtBidders, (QStringList{"amy", "g", "zed"}));
     EXPECT_EQ(d.guestCount, 1) << "the guest counted once";
     EXPECT_EQ(d.vtOBBidders, (QStringList{"A", "b"}));
+}
+
+TEST_F(AuctionState, LoggedInNamesCutShortKeepThoseReadSortedAndCounted)
+{
+    B b;
+    b.bidders << B::BidderDesc::make(QStringLiteral("g"), QStringLiteral("G"))
+              << B::BidderDesc::make(QStringLiteral("p"), QStringLiteral("P"));
+    b.loggedIn = {QStringLiteral("zed"), QStringLiteral(" p"), QStringLiteral("G"),
+                  QStringLiteral("amy"), QStringLiteral("g"),  QStringLiteral("bob")};
+    QStringList items = b.items();
+    const qsizetype first = items.indexOf(QStringLiteral("zed"));
+    ASSERT_GT(first, 0);
+    // The state ends after the first four names.
+    items = items.mid(0, first + 4);
+    Data d(true, true, true, false);
+    ByteArrayFrameInput in(B::frames(items));
+    bool streamError = false;
+    EXPECT_NE(d.readAuctionState(in, std::make_shared<IncMap>(), {}, {}, 0, &streamError), "");
+    EXPECT_TRUE(streamError);
+    EXPECT_EQ(d.vtBidders, (QStringList{"amy", "G", "p", "zed"}));
+    EXPECT_EQ(d.guestCount, 2) << "G and p";
+}
+
+TEST_F(AuctionState, ProgressShowsEveryPercentOnce)
+{
+    for (int n : {1, 7, 99, 250, 1001}) {
+        B b;
+        for (int i = 1; i <= n; ++i)
+            b.lots << B::LotDesc::make(B::decimal(i));
+        QStringList progress;
+        ByteArrayFrameInput in(b.plain());
+        Data d(true, true, true, false);
+        ASSERT_EQ(d.readAuctionState(
+                      in, nullptr, {}, [&](const QString &s) { progress << s; }, 0),
+                  "");
+        QStringList expected{QString()};
+        int last = -1;
+        for (int i = 0; i < n; ++i) {
+            const int p = static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 100.0);
+            if (p != last)
+                expected << QString::number(p) + QLatin1Char('%');
+            last = p;
+        }
+        expected << QStringLiteral("100%");
+        EXPECT_EQ(progress.mid(0, expected.size()), expected) << n;
+    }
 }
 
 TEST_F(AuctionState, TruncatedInputIsAStreamErrorAndWaitsForANewState)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Lot.h"
+#include "TextPool.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+// Makes the lots of the lot records of an Auction State, one record after the other. Fields equal to
+// those of the lot before share its texts, fields equal to a lot's default keep it, the texts that
+// take a handful of values over a sale come from a small pool of their own, and numbers are read
+// again only when their text changes: most fields of a large sale then cost neither a copy nor a
+// conversion.
+class LotRecords
+{
+public:
+    static constexpr int FIELDS = 31;
+
+    // Splits record into its fields; how many of the FIELDS it has.
+    qsizetype split(const QString &record);
+    QStringView field(int k) const { return f[k]; }
+    // The lot of the record split last (which must have had all its fields); it is the lot before
+    // for the next one.
+    std::shared_ptr<Lot> make();
+    // Whether the asking of a lot made here is not zero.
+    bool askingNotZero(const Lot &lot);
+
+private:
+    // A numeric field, read again only when its text changes from the lot before.
+    class Number
+    {
+    public:
+        double real(QStringView text);
+        int integer(QStringView text);
+        // Whether the text is "yes" in any case.
+        bool yes(QStringView text);
+
+    private:
+        bool changed(QStringView text);
+        QString last;
+        double value = 0;
+        bool known = false;
+    };
+
+    TextPool kinds;
+    const Lot *previous = nullptr;
+    Number numbers[FIELDS];
+    QStringView f[FIELDS];
+};
