@@ -661,6 +661,7 @@ void AuctioneerApplet::toNormalMode()
         if (panelSettings->ps1->cbxAuctionViewer)
             panelSettings->ps1->cbxAuctionViewer->setChecked(false);
     }
+    setFixedSize(1024, 585);
     setGeometry(30, 10, 1024, 585);
 }
 
@@ -676,7 +677,7 @@ void AuctioneerApplet::toAuctionViewerMode()
         sellingCurrency = data->currency;
     }
     if (aucUtils)
-        aucUtils->titleSave = windowTitle();
+        aucUtils->titleSave = windowTitle().isNull() ? QString("") : windowTitle();
     QString title = QString("");
     if (!auctionTitle.isEmpty()) {
         title = auctionTitle + QStringLiteral("  /  Selling currency: ") + sellingCurrency;
@@ -699,6 +700,8 @@ void AuctioneerApplet::toAuctionViewerMode()
         panelRing->hide();
     if (tabsRight)
         tabsRight->hideAll();
+    // The window keeps a fixed size in either layout.
+    setFixedSize(W, H);
     setGeometry(0, 0, W, H);
     const bool slideShow = viewerHost->slideShow();
     if (slideShow)

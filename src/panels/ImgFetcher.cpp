@@ -93,7 +93,7 @@ QString ImgFetcher::getZippedSmallImages()
 
     SvrUtils::UnzipOptions options;
     options.plainNamesOnly = true;
-    options.blockSize = 1024 * 1024;
+    options.blockSize = 1024LL * 1024;
     options.cancel = &stopImgFetcher;
     options.written = [this](const QString &name, const QString &, qint64 bytes) {
         const QString key = name.toUpper();

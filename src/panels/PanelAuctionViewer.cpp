@@ -444,29 +444,44 @@ void PanelAuctionViewer::choosePicture(bool force)
                 name = QString(""); // drawn as the placeholder
         }
     }
-    const QString dir1 = host.localBaseDir1();
-    const QString dir2 = host.localBaseDir2();
-    if (!name.isEmpty() && ImgMgr::isSafeFileName(name) && !dir2.isEmpty() &&
-        SvrUtils::fileExists(dir2 + name) != 1 && !dir1.isEmpty() && SvrUtils::fileExists(dir1 + name) == 1)
-        SvrUtils::copyFile(dir1 + name, dir2 + name);
-    const bool changed = name != pictureName || name.isNull() != pictureName.isNull() ||
-                         memberCaption != lblLotNoInGroup->text();
+    const bool changed =
+        name != pictureName || name.isNull() != pictureName.isNull() || memberCaption != pictureCaption;
     pictureName = name;
     pictureLotNo = lotNo;
     pictureGroupLotNo = groupLotNo;
+    pictureCaption = memberCaption;
     pictureLive = !slide;
+    if (changed)
+        lblLotNoInGroup->hide();
+    if (!(force || changed) || placementPending)
+        return;
+    // The files and the picture's place are seen to once the model lock is released.
+    placementPending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { placePicture(); }, Qt::QueuedConnection);
+}
 
+void PanelAuctionViewer::placePicture()
+{
+    placementPending = false;
+    // The large-picture folder takes its copy from the small one; the name comes from the server and
+    // must name a file of the folder itself.
+    const QString dir1 = host.localBaseDir1();
+    const QString dir2 = host.localBaseDir2();
+    const QString &name = pictureName;
+    if (!name.isEmpty() && ImgMgr::isSafeFileName(name) && !dir2.isEmpty() && !dir1.isEmpty() &&
+        SvrUtils::fileExists(dir2 + name) != 1 && SvrUtils::fileExists(dir1 + name) == 1)
+        SvrUtils::copyFile(dir1 + name, dir2 + name);
     // The member's number stands over its picture once the picture's place is known.
-    lblLotNoInGroup->setText(memberCaption);
-    const QRect drawn = memberCaption.isEmpty() ? QRect() : pictureRect();
-    if (memberCaption.isEmpty() || fullScreen || drawn.isNull()) {
+    lblLotNoInGroup->setText(pictureCaption);
+    const QRect drawn = pictureCaption.isEmpty() ? QRect() : pictureRect();
+    if (pictureCaption.isEmpty() || host.fullScreenImage() || drawn.isNull()) {
         lblLotNoInGroup->hide();
     } else {
         lblLotNoInGroup->setGeometry(width() / 2 - 200, drawn.y() - 33, 400, 26);
         lblLotNoInGroup->show();
     }
-    if (force || changed)
-        update(rImage2);
+    update(rImage2);
 }
 
 std::shared_ptr<Picture> PanelAuctionViewer::currentPicture(bool *placeholderShown) const

@@ -118,8 +118,10 @@ private:
     void initDisplay2();
     void refreshDisplay2();
     // Chooses the picture for the lot shown, and the group list or member caption that go with it;
-    // repaints the picture area when the choice changed (or always with force). Model lock held.
+    // when the choice changed (or always with force) placePicture follows. Model lock held.
     void choosePicture(bool force);
+    // The chosen picture's local copy, its member caption and its repaint, without the model lock.
+    void placePicture();
     // The lot shown: the slide show's with it ticked, else the current lot; null when none.
     std::shared_ptr<Lot> lotShown() const;
     void releasePicturesOfLastShown(const Lot &shownNow);
@@ -150,7 +152,9 @@ private:
     QString pictureName; // null: nothing is drawn (a group shows its list)
     QString pictureLotNo;
     QString pictureGroupLotNo;
+    QString pictureCaption; // "Lot " + the group member's number, over its picture
     bool pictureLive = true;
+    bool placementPending = false;
 
     // The slide-show thread's state, guarded by mutex.
     std::mutex mutex;

@@ -424,8 +424,8 @@ TEST_F(ViewerFixture, GroupShowsItsListUntilTheRingChoosesAMembersPicture)
     v.refreshDisplay();
     EXPECT_EQ(v.shownPictureName(), "21.jpg");
     EXPECT_FALSE(v.liLots->isVisible());
-    EXPECT_TRUE(QFileInfo::exists(host.dir2 + "21.jpg"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return v.lblLotNoInGroup->isVisible(); }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(host.dir2 + "21.jpg"));
     EXPECT_EQ(v.lblLotNoInGroup->text(), "Lot 21");
     // 120 x 90 fits: drawn at its size, centred, its caption 33 pixels above it.
     EXPECT_EQ(v.lblLotNoInGroup->geometry(), QRect(400 - 200, v.imgCenterY - 45 - 33, 400, 26));
@@ -464,6 +464,8 @@ TEST_F(ViewerFixture, PictureNamedOutsideTheFolderIsNeitherCopiedNorAskedFor)
     host.model.currLotIdx = 0;
     PanelAuctionViewer &v = make();
     v.initDisplay();
+    EXPECT_EQ(v.shownPictureName(), "../../x.jpg");
+    QCoreApplication::processEvents(); // the placement that follows the choice
     v.repaint();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.jpg"))) << "written outside the large-picture folder";
     EXPECT_TRUE(mgr.cachedNames().isEmpty());
