@@ -16,6 +16,7 @@
 #include "PS1.h"
 #include "PS2.h"
 #include "PanelAllUsers.h"
+#include "PanelAuctionViewer.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelRing.h"
@@ -412,4 +413,29 @@ void AppletDispatchHost::setTimedAuctionBox(bool on)
 {
     if (app.panelSettings)
         app.panelSettings->ps1->setTimedAuctionBox(on);
+}
+
+// ---- the auction viewer ----
+
+void AppletDispatchHost::viewerChanged(bool initDisplay)
+{
+    PanelAuctionViewer *viewer = app.panelAuctionViewer;
+    if (!viewer || !app.panelAuctionViewerShown())
+        return;
+    if (initDisplay)
+        viewer->initDisplay();
+    else
+        viewer->refreshDisplay();
+}
+
+void AppletDispatchHost::viewerHighBid(const Lot &lot)
+{
+    if (app.panelAuctionViewer && app.panelAuctionViewerShown())
+        app.panelAuctionViewer->highBidAdded(lot);
+}
+
+void AppletDispatchHost::viewerOfferPlaced(const Lot &lot)
+{
+    if (app.panelAuctionViewer && app.panelAuctionViewerShown())
+        app.panelAuctionViewer->offerPlaced(lot);
 }

@@ -72,6 +72,11 @@ public:
     PanelSettings *settingsPanel() override;
     void setTimedAuctionBox(bool on) override;
 
+    // The auction viewer, while it is shown.
+    void viewerChanged(bool initDisplay) override;
+    void viewerHighBid(const Lot &lot) override;
+    void viewerOfferPlaced(const Lot &lot) override;
+
 private:
     AuctioneerApplet &app;
 };

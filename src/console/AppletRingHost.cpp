@@ -5,6 +5,7 @@
 #include "Data.h"
 #include "ImgMgr.h"
 #include "PS1.h"
+#include "PanelAuctionViewer.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelSettings.h"
@@ -116,4 +117,10 @@ bool AppletRingHost::playSoundOnNewBid() const
 bool AppletRingHost::doNotLoadSmallImages() const
 {
     return app.panelSettings && app.panelSettings->ps1->doNotLoadSmallImages();
+}
+
+void AppletRingHost::refreshViewer()
+{
+    if (app.panelAuctionViewer && app.panelAuctionViewerShown())
+        app.panelAuctionViewer->refreshDisplay();
 }

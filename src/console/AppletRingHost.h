@@ -33,6 +33,7 @@ public:
     // The Auction Control page's local preferences.
     bool playSoundOnNewBid() const override;
     bool doNotLoadSmallImages() const override;
+    void refreshViewer() override;
 
 private:
     AuctioneerApplet &app;

@@ -141,3 +141,14 @@ void AppletSettingsHost::playSound(const QString &name)
     if (app.soundsKVT)
         app.soundsKVT->playSound(name);
 }
+
+void AppletSettingsHost::toAuctionViewerMode()
+{
+    app.toAuctionViewerMode();
+}
+
+void AppletSettingsHost::preloadSmallImg()
+{
+    if (app.aucUtils)
+        app.aucUtils->preloadSmallImg();
+}

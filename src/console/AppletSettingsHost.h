@@ -37,6 +37,8 @@ public:
     void editIncrementTable() override;
     void showMemoryInfo(const QString &title, const QString &text) override;
     void playSound(const QString &name) override;
+    void toAuctionViewerMode() override;
+    void preloadSmallImg() override;
 
 private:
     AuctioneerApplet &app;

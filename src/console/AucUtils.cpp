@@ -4,6 +4,7 @@
 #include "BrowserControl.h"
 #include "ConnectionManagerRR.h"
 #include "DateTime.h"
+#include "FetchImageDialogThread.h"
 #include "ForwardingPage.h"
 #include "GavelstandLogo.h"
 #include "LogViewer.h"
@@ -608,7 +609,11 @@ void AucUtils::statusLine(const QString &text)
 
 void AucUtils::windowClosing()
 {
-    // Call site of the auction viewer's check: with the viewer on, closing returns to the normal view.
+    // With the viewer on, closing returns to the normal view and the program goes on.
+    if (controller->panelAuctionViewerShown()) {
+        controller->toNormalMode();
+        return;
+    }
     controller->stop();
     endProgram(0);
 }
@@ -700,6 +705,13 @@ void AucUtils::showLogFile()
     const QString error = LogViewer::showLogFile(fileViewer, configFileName);
     if (!error.isEmpty())
         messageErrNonModal(error);
+}
+
+void AucUtils::preloadSmallImg()
+{
+    if (controller)
+        FetchImageDialogThread::open(controller->preloadHost(), controller,
+                                     QStringLiteral("Preload lot small images"));
 }
 
 QString AucUtils::startRostrumServer()

@@ -81,6 +81,8 @@ public:
     static QString checkBrowserURL(const QString &url);
     // Opens a copy of the run log in the file viewer (BROWSER key).
     void showLogFile();
+    // Opens the dialog that copies all lot small pictures into the local small-picture folder.
+    void preloadSmallImg();
     // The program and arguments that open file in the viewer: no shell is involved.
     static bool viewerCommand(const QString &viewer, const QString &file, QString &program,
                               QStringList &args);

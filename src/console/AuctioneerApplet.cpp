@@ -4,10 +4,12 @@
 #include "AppletDialogHost.h"
 #include "AppletDispatchHost.h"
 #include "AppletLotsHost.h"
+#include "AppletPreloadHost.h"
 #include "AppletRelayHost.h"
 #include "AppletRingHost.h"
 #include "AppletSettingsHost.h"
 #include "AppletUsersHost.h"
+#include "AppletViewerHost.h"
 #include "AucUtils.h"
 #include "AuctioneerAppletDispatch.h"
 #include "BrowserControl.h"
@@ -26,6 +28,7 @@
 #include "PS1.h"
 #include "PageParameters.h"
 #include "PanelAllUsers.h"
+#include "PanelAuctionViewer.h"
 #include "PanelControl.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
@@ -47,6 +50,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -99,6 +103,8 @@ AuctioneerApplet::~AuctioneerApplet()
     panelUsers = nullptr;
     delete panelSettings;
     panelSettings = nullptr;
+    delete panelAuctionViewer;
+    panelAuctionViewer = nullptr;
 }
 
 QString AuctioneerApplet::init()
@@ -502,30 +508,47 @@ void AuctioneerApplet::imageReady(const QString &file)
         panelRing->panelControl->update();
         panelRing->panelImage->update();
     };
+    PanelAuctionViewer *viewer = panelAuctionViewerShown() ? panelAuctionViewer : nullptr;
+    const bool slideShow = viewer && viewerHost->slideShow();
     if (file == ImageReadyEvent::NOT_KNOWN) {
         repaintRing();
+        if (slideShow)
+            viewer->repaintImage();
         if (panelLots)
             panelLots->repaintImage();
+        return;
+    }
+    // The slide show's pictures are the viewer's alone.
+    if (slideShow) {
+        viewer->repaintImage();
         return;
     }
     auto shows = [&file](const QString &name) {
         return file.compare(name, Qt::CaseInsensitive) == 0 || Utils::isMultiImagesSameSet(file, name);
     };
+    bool viewerFirst = false;
     bool ring = false;
     bool lotsTab = false;
     {
-        // The auction viewer, which would take the picture first, is not part of this window yet.
         auto lock = data->lock();
         if (data->inRange(data->currLotIdx)) {
             const Lot &current = *data->vtLots.at(data->currLotIdx);
-            ring = shows(lots + Utils::trim(current.smallimage)) || current.isGroup();
+            const QString small = Utils::trim(current.smallimage);
+            viewerFirst =
+                viewer && !localBaseDir2.isEmpty() && (shows(localBaseDir2 + small) || current.isGroup());
+            ring = shows(lots + small) || current.isGroup();
         }
         if (panelLots)
             if (const auto selected = panelLots->getSelectedLot())
                 lotsTab = shows(lots + Utils::trim(selected->smallimage));
     }
-    if (ring)
+    if (viewerFirst)
+        viewer->repaintImage();
+    if (ring) {
         repaintRing();
+        if (viewer && !viewerFirst)
+            viewer->repaintImage();
+    }
     if (lotsTab)
         panelLots->repaintImage();
 }
@@ -617,6 +640,10 @@ void AuctioneerApplet::toNormalMode()
     appletDialogHost->viewerLeft();
     if (aucUtils && !aucUtils->titleSave.isNull())
         setWindowTitle(aucUtils->titleSave);
+    if (panelAuctionViewer) {
+        panelAuctionViewer->stopScrolling();
+        panelAuctionViewer->hide();
+    }
     int idx, count;
     {
         auto lock = data->lock();
@@ -636,7 +663,57 @@ void AuctioneerApplet::toNormalMode()
         if (panelSettings->ps1->cbxAuctionViewer)
             panelSettings->ps1->cbxAuctionViewer->setChecked(false);
     }
+    setFixedSize(1024, 585);
     setGeometry(30, 10, 1024, 585);
+}
+
+void AuctioneerApplet::toAuctionViewerMode()
+{
+    if (!initDone)
+        return;
+    QString auctionTitle;
+    QString sellingCurrency;
+    {
+        auto lock = data->lock();
+        auctionTitle = data->auctionTitle;
+        sellingCurrency = data->currency;
+    }
+    if (aucUtils)
+        aucUtils->titleSave = windowTitle().isNull() ? QString("") : windowTitle();
+    QString title = QString("");
+    if (!auctionTitle.isEmpty()) {
+        title = auctionTitle + QStringLiteral("  /  Selling currency: ") + sellingCurrency;
+        title.replace(QStringLiteral("<br>"), QStringLiteral(" / "));
+        title.replace(QStringLiteral("<BR>"), QStringLiteral(" / "));
+    }
+    setWindowTitle(title);
+    const QRect screenArea = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    const int W = screenArea.width();
+    const int H = screenArea.height();
+    if (!panelAuctionViewer) {
+        viewerHost = std::make_unique<AppletViewerHost>(*this);
+        panelAuctionViewer = new PanelAuctionViewer(this, *viewerHost, 0, 0, W, H);
+        panelAuctionViewer->hide();
+    }
+    viewerShown.store(true);
+    if (panel0)
+        panel0->hide();
+    if (panelRing)
+        panelRing->hide();
+    if (tabsRight)
+        tabsRight->hideAll();
+    // The window keeps a fixed size in either layout.
+    setFixedSize(W, H);
+    setGeometry(0, 0, W, H);
+    const bool slideShow = viewerHost->slideShow();
+    if (slideShow)
+        panelAuctionViewer->determineSlideShowFirstLotIdxAndInterval();
+    panelAuctionViewer->setImageConstants();
+    panelAuctionViewer->show();
+    panelAuctionViewer->raise();
+    panelAuctionViewer->initDisplay();
+    if (slideShow)
+        panelAuctionViewer->startScrolling();
 }
 
 QString AuctioneerApplet::createLocalImgDirs(const QString &smallDir, const QString &xLargeDir)
@@ -862,6 +939,13 @@ void AuctioneerApplet::popPasswordDocument(const QString &page)
 DialogHost &AuctioneerApplet::dialogHost()
 {
     return *appletDialogHost;
+}
+
+PreloadHost &AuctioneerApplet::preloadHost()
+{
+    if (!appletPreloadHost)
+        appletPreloadHost = std::make_unique<AppletPreloadHost>(*this);
+    return *appletPreloadHost;
 }
 
 // ---- session side -----------------------------------------------------------------------------------

@@ -22,9 +22,11 @@ class AppletDialogHost;
 class AppletDispatchHost;
 class AppletRelayHost;
 class AppletLotsHost;
+class AppletPreloadHost;
 class AppletRingHost;
 class AppletSettingsHost;
 class AppletUsersHost;
+class AppletViewerHost;
 class PanelRing;
 class PanelSettings;
 class PanelUsers;
@@ -37,10 +39,12 @@ class ImgMgr;
 class IncMap;
 class MsgPanel;
 class PanelAllUsers;
+class PanelAuctionViewer;
 class PanelLogin;
 class PanelLots;
 class PanelRing;
 class Picture;
+class PreloadHost;
 class QCloseEvent;
 class QLabel;
 class QPushButton;
@@ -85,6 +89,8 @@ public:
     // authentication's ignore flag changes its title.
     void updatePanelAllUsersDisplay(char16_t code);
     void toNormalMode() override;
+    // The window becomes the full-screen audience view (the viewer is made the first time).
+    void toAuctionViewerMode();
     // Makes sure both local picture folders exist (with their parents): "" or the error to show.
     static QString createLocalImgDirs(const QString &smallDir, const QString &xLargeDir);
 
@@ -111,6 +117,8 @@ public:
     void closeSellSamePriceDialog() {}
     // The window as the dialogs reach it; made with the window, usable from any thread.
     DialogHost &dialogHost();
+    // The window as the small-image preload reaches it (made on first use, GUI thread).
+    PreloadHost &preloadHost();
 
     // Session side (SessionController).
     Data &sessionData() override;
@@ -203,6 +211,7 @@ public:
     PanelUsers *panelUsers = nullptr;
     PanelAllUsers *panelAllUsers = nullptr; // replaced by updatePanelAllUsersDisplay: keep no copy
     PanelSettings *panelSettings = nullptr;
+    PanelAuctionViewer *panelAuctionViewer = nullptr; // absent until first used
     QLabel *lblPanel0TimeLeftText = nullptr;
     QLabel *lblPanel0TimeLeft = nullptr;
     QPushButton *btPanel0TimeLeft = nullptr;
@@ -258,6 +267,8 @@ private:
     std::unique_ptr<AppletUsersHost> usersHost;
     std::unique_ptr<AppletLotsHost> lotsHost;
     std::unique_ptr<AppletSettingsHost> settingsHost;
+    std::unique_ptr<AppletViewerHost> viewerHost;
+    std::unique_ptr<AppletPreloadHost> appletPreloadHost;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
     QString serverIPParam;

@@ -305,6 +305,7 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
         if (increment)
             lot->askingInc = *increment;
         lot->vtBids.prepend(OneBid(lot->lotNo, *highBid, *highBidder));
+        host.viewerHighBid(*lot);
         // A winner who is outbid hands the winner's role to the new high bidder.
         if (lot->status.isEmpty() && outbid) {
             if (lot->isQtyChoiceOneLot() && !lot->winnerOfThisQtyChoice.isEmpty() &&

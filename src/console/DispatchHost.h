@@ -96,6 +96,10 @@ public:
     virtual void bidderTotalsChanged(const QString &bidder) { (void)bidder; }
     virtual void groupsChanged() {}
     virtual void viewerChanged(bool initDisplay) { (void)initDisplay; }
+    // The auction viewer's list of Internet bidders follows a high bid just written to this lot, and an
+    // offer just placed on it.
+    virtual void viewerHighBid(const Lot &lot) { (void)lot; }
+    virtual void viewerOfferPlaced(const Lot &lot) { (void)lot; }
     // Every tab of a full redisplay: Auction Control and Settings pages, Lots, Groups,
     // Participants and All Users.
     virtual void redisplayTabs() {}

@@ -22,7 +22,7 @@ const QString SvrUtils::DL4 = QStringLiteral("[#]");
 
 namespace {
 
-enum class Failure { None, BadUrl, Connect, Read, Other };
+enum class Failure { None, BadUrl, UnknownHost, Connect, Read, Other };
 
 struct Transfer
 {
@@ -92,6 +92,10 @@ Failure httpGet(const QString &url, const SvrUtils::Limits &limits,
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    if (limits.rawReply) {
+        curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+        curl_easy_setopt(c, CURLOPT_HTTP09_ALLOWED, 1L);
+    }
 
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK)
@@ -108,6 +112,8 @@ Failure httpGet(const QString &url, const SvrUtils::Limits &limits,
         return Failure::BadUrl;
     if (t.sinkFailed)
         return Failure::Other;
+    if (rc == CURLE_COULDNT_RESOLVE_HOST)
+        return Failure::UnknownHost;
     return t.received == 0 && !t.tooLarge ? Failure::Connect : Failure::Read;
 }
 
@@ -171,6 +177,7 @@ QString SvrUtils::fetchFileHTTP(const QString &url, int, const QString &localFil
         break;
     case Failure::BadUrl:
         return QStringLiteral("Invalid URL specified: ") + description;
+    case Failure::UnknownHost:
     case Failure::Connect:
         return QStringLiteral("Cannot get URLConnection/InputStream: ") + description;
     case Failure::Read:
@@ -223,6 +230,7 @@ QString SvrUtils::readBinURLtoFile(const QString &url, const QString &file, Brow
     case Failure::BadUrl:
         out.cancelWriting();
         return QStringLiteral("Bad URL: ") + description;
+    case Failure::UnknownHost:
     case Failure::Connect:
     case Failure::Read:
         out.cancelWriting();
@@ -255,6 +263,46 @@ QString SvrUtils::readBinURL(const QString &url, QByteArray &body, const Limits 
     return (f == Failure::BadUrl ? QStringLiteral("Bad URL: ") : QStringLiteral("IO Error:")) + description;
 }
 
+SvrUtils::Fetch SvrUtils::fetchToFile(const QString &url, const QString &file, const Limits &limits,
+                                      QString &description)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        description = out.errorString();
+        return Fetch::Store;
+    }
+    const Failure f = httpGet(
+        url, limits,
+        [&out](const char *data, size_t n) {
+            return out.write(data, static_cast<qint64>(n)) == static_cast<qint64>(n);
+        },
+        description);
+    if (f != Failure::None) {
+        if (f == Failure::Other && out.error() != QFileDevice::NoError)
+            description = out.errorString();
+        out.cancelWriting();
+    }
+    switch (f) {
+    case Failure::None:
+        break;
+    case Failure::BadUrl:
+        return Fetch::BadUrl;
+    case Failure::UnknownHost:
+        return Fetch::UnknownHost;
+    case Failure::Connect:
+        return Fetch::Connect;
+    case Failure::Read:
+        return Fetch::Read;
+    case Failure::Other:
+        return Fetch::Store;
+    }
+    if (!out.commit()) {
+        description = out.errorString();
+        return Fetch::Store;
+    }
+    return Fetch::Done;
+}
+
 QString SvrUtils::safeEntryPath(const QString &entryName)
 {
     if (entryName.isEmpty())
@@ -276,10 +324,25 @@ QString SvrUtils::safeEntryPath(const QString &entryName)
     return kept.join(u'/');
 }
 
-int SvrUtils::unzipFile(const QString &zipFile, const QString &directory, QString &message,
-                        BrowserConnection *sink)
+namespace {
+
+// A name that is one file of the folder itself: no folder part, no drive, nothing the file system reads
+// as a path or a control character.
+bool isPlainFileName(const QString &name)
 {
-    constexpr qint64 bufferSize = 262144;
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return false;
+    for (const QChar ch : name) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u == 0x7F || u == u'/' || u == u'\\' || u == u':')
+            return false;
+    }
+    return true;
+}
+
+int unzip(const QString &zipFile, const QString &directory, QString &message,
+          const SvrUtils::UnzipOptions &options, BrowserConnection *sink)
+{
     constexpr qint64 maxEntryBytes = 256LL * 1024 * 1024;
     std::unique_ptr<archive, decltype(&archive_read_free)> zip(archive_read_new(), &archive_read_free);
     archive *a = zip.get();
@@ -293,12 +356,15 @@ int SvrUtils::unzipFile(const QString &zipFile, const QString &directory, QStrin
         const char *e = archive_error_string(a);
         return QString::fromUtf8(e ? e : "unknown error");
     };
+    const auto cancelled = [&options] { return options.cancel && options.cancel->load(); };
     const QString base = QFileInfo(directory).absoluteFilePath();
     const QString root = QDir::cleanPath(base) + u'/';
     int written = 0;
     int seen = 0;
-    QByteArray buffer(bufferSize, Qt::Uninitialized);
+    QByteArray buffer(std::max<qint64>(options.blockSize, 4096), Qt::Uninitialized);
     for (;;) {
+        if (cancelled())
+            return written;
         archive_entry *entry = nullptr;
         const int rc = archive_read_next_header(a, &entry);
         if (rc == ARCHIVE_EOF)
@@ -315,14 +381,17 @@ int SvrUtils::unzipFile(const QString &zipFile, const QString &directory, QStrin
         const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(raw ? raw : "");
         if (archive_entry_filetype(entry) == AE_IFDIR)
             continue;
-        const QString relative = safeEntryPath(name);
+        const QString relative = options.plainNamesOnly ? (isPlainFileName(name) ? name : QString())
+                                                        : SvrUtils::safeEntryPath(name);
         const QString target = root + relative;
-        if (archive_entry_filetype(entry) != AE_IFREG || relative.isEmpty() ||
-            !QDir::cleanPath(target).startsWith(root)) {
-            Utils::printLine(
-                QStringLiteral("SvrUtils.unzipFile: entry skipped, its name is not a file inside the "
-                               "folder: ") +
-                name);
+        const bool regular = archive_entry_filetype(entry) == AE_IFREG;
+        if (!regular || relative.isEmpty() || !QDir::cleanPath(target).startsWith(root)) {
+            const QString why = !regular ? QStringLiteral("it is not a plain file")
+                                         : QStringLiteral("its name is not a file inside the folder");
+            Utils::printLine(QStringLiteral("SvrUtils.unzipFile: entry skipped, ") + why +
+                             QStringLiteral(": ") + Utils::escapeString(name));
+            if (options.refused)
+                options.refused(name, why);
             continue;
         }
         const QFileInfo info(target);
@@ -338,6 +407,10 @@ int SvrUtils::unzipFile(const QString &zipFile, const QString &directory, QStrin
         }
         qint64 total = 0;
         for (;;) {
+            if (cancelled()) {
+                out.cancelWriting();
+                return written;
+            }
             const la_ssize_t n = archive_read_data(a, buffer.data(), static_cast<size_t>(buffer.size()));
             if (n == 0)
                 break;
@@ -365,10 +438,26 @@ int SvrUtils::unzipFile(const QString &zipFile, const QString &directory, QStrin
             return written;
         }
         ++written;
+        if (options.written)
+            options.written(name, target, total);
     }
     if (archive_read_close(a) != ARCHIVE_OK)
         message += QStringLiteral("Can't close zip file ") + zipFile + QStringLiteral(": ") + error();
     return written;
+}
+
+} // namespace
+
+int SvrUtils::unzipFile(const QString &zipFile, const QString &directory, QString &message,
+                        BrowserConnection *sink)
+{
+    return unzip(zipFile, directory, message, UnzipOptions(), sink);
+}
+
+int SvrUtils::unzipFile(const QString &zipFile, const QString &directory, QString &message,
+                        const UnzipOptions &options)
+{
+    return unzip(zipFile, directory, message, options, nullptr);
 }
 
 bool SvrUtils::copyFile(const QString &source, const QString &destination)

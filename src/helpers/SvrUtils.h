@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 
 class BrowserConnection;
 
@@ -23,6 +24,9 @@ public:
         int totalTimeoutMs = 30000;
         qint64 maxBytes = 16 * 1024 * 1024;
         const std::atomic<bool> *cancel = nullptr;
+        // The request line names HTTP/1.0 and a reply without a status line is the body itself (a server
+        // side that answers with the bytes alone).
+        bool rawReply = false;
     };
     static Limits binaryLimits();
 
@@ -36,8 +40,29 @@ public:
                                     const Limits &limits);
     // The resource at url into body (replaced): "" or the reason, worded as readBinURLtoFile words it.
     static QString readBinURL(const QString &url, QByteArray &body, const Limits &limits);
+    // How a download to a file ended, for callers that word each case themselves.
+    enum class Fetch { Done, BadUrl, UnknownHost, Connect, Read, Store };
+    // The resource at url into file (written through a temporary file); description tells why it failed.
+    static Fetch fetchToFile(const QString &url, const QString &file, const Limits &limits,
+                             QString &description);
+
     static int unzipFile(const QString &zipFile, const QString &directory, QString &message,
                          BrowserConnection *sink = nullptr);
+    // What an unzip may be told and tells, beyond the folder and the message.
+    struct UnzipOptions
+    {
+        // Only entries named by a plain file name are written (no folder part, no backslash, no drive).
+        bool plainNamesOnly = false;
+        qint64 blockSize = 262144;
+        // Polled between blocks: the entry being written is dropped and the unzip ends.
+        const std::atomic<bool> *cancel = nullptr;
+        // An entry written: its name, the file and its size.
+        std::function<void(const QString &name, const QString &file, qint64 bytes)> written;
+        // An entry left out because of its name or kind, and why.
+        std::function<void(const QString &name, const QString &why)> refused;
+    };
+    static int unzipFile(const QString &zipFile, const QString &directory, QString &message,
+                         const UnzipOptions &options);
     // The relative path, with "/" separators, under which an archive entry may be written; empty when
     // the name would leave the target folder (absolute, drive letter, ".." segment) or names nothing.
     static QString safeEntryPath(const QString &entryName);

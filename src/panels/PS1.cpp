@@ -125,8 +125,6 @@ PS1::PS1(QWidget *parent, SettingsHost &h, int x, int y, int width, int height)
 
     if (host.isApplication()) {
         cbxAuctionViewer = checkBox(QStringLiteral("Auction Viewer"), 18, 292, 190, 18, false);
-        // The viewer comes with its own panel; until then its box stays off.
-        cbxAuctionViewer->setEnabled(false);
         cbxShowNumbers = checkBox(QStringLiteral("Numbers"), 18, 312, 190, 18, false);
         cbxFullScreenImage = checkBox(QStringLiteral("Full screen image"), 18, 332, 190, 18, false);
         cbxShowBidderInfo = checkBox(QStringLiteral("Bidder Info"), 18, 352, 190, 18, false);
@@ -138,8 +136,6 @@ PS1::PS1(QWidget *parent, SettingsHost &h, int x, int y, int width, int height)
         AuctionViewerRect = std::make_unique<VisibleRect>(this, Qt::gray, 2, 10, 286, 215, 428);
         AuctionViewerRect->show();
         btPreloadSmallImg = button(QStringLiteral("Preload lot small images locally"), 10, 436, 205, 20);
-        // The preload comes with the image manager's preload; until then the button cannot be used.
-        btPreloadSmallImg->setEnabled(false);
         btLogFile = button(QStringLiteral("Log File"), 225, 436, 90, 20);
         btMemInfo = button(QStringLiteral("Memory ?"), 325, 436, 90, 20);
     }
@@ -170,15 +166,21 @@ bool PS1::action(QObject *target)
 {
     if (!target)
         return false;
-    if (btPreloadSmallImg && target == btPreloadSmallImg)
-        return true; // the preload is not available yet (the button stays disabled)
+    if (btPreloadSmallImg && target == btPreloadSmallImg) {
+        host.preloadSmallImg();
+        return true;
+    }
     if (target == cbxNoLoadImages) {
         update();
         host.repaintRingPictures();
         return true;
     }
-    if (cbxAuctionViewer && target == cbxAuctionViewer)
-        return true; // the viewer is not available yet (the box stays disabled)
+    if (cbxAuctionViewer && target == cbxAuctionViewer) {
+        // Leaving the viewer clears the box; ticking it switches the window over.
+        if (cbxAuctionViewer->isChecked())
+            host.toAuctionViewerMode();
+        return true;
+    }
     if (cbxShowNumbers && target == cbxShowNumbers) {
         if (cbxShowNumbers->isChecked()) {
             cbxFullScreenImage->setChecked(false);

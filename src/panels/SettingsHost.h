@@ -49,4 +49,7 @@ public:
     virtual void editIncrementTable() {}
     virtual void showMemoryInfo(const QString &title, const QString &text) { (void)title, (void)text; }
     virtual void playSound(const QString &name) { (void)name; }
+    // The auction viewer and the small-image preload (desktop build).
+    virtual void toAuctionViewerMode() {}
+    virtual void preloadSmallImg() {}
 };

@@ -1,5 +1,7 @@
 #include "SvrUtils.h"
 #include "BrowserConnection.h"
+#include "RawReplyServer.h"
+#include "SmallImagesScript.h"
 #include "TestHttpServer.h"
 #include "UtilsGfx.h"
 #include "ZipFixture.h"
@@ -154,6 +156,61 @@ TEST_F(SvrUtilsHttp, BinaryDownloadReplacesTheFileOnlyOnSuccess)
     EXPECT_TRUE(SvrUtils::readBinURLtoFile("::", target).startsWith("Bad URL: "));
 }
 
+TEST_F(SvrUtilsHttp, FetchToFileTellsEachEndApart)
+{
+    ASSERT_TRUE(server->putFile("a.bin", QByteArray("\x00\x01zip", 5)));
+    const QString target = dir.filePath("got.bin");
+    QString why;
+    EXPECT_EQ(SvrUtils::fetchToFile(url("a.bin"), target, SvrUtils::Limits(), why), SvrUtils::Fetch::Done);
+    EXPECT_EQ(readAll(target), QByteArray("\x00\x01zip", 5));
+
+    TestHttpServer closed(dir.filePath("closed"));
+    ASSERT_TRUE(closed.start());
+    const QString refused = closed.baseUrl() + "a.bin";
+    closed.stop();
+    struct Case
+    {
+        QString url;
+        QString file;
+        SvrUtils::Fetch end;
+    } cases[] = {
+        {"not a url", target, SvrUtils::Fetch::BadUrl},
+        {"file:///etc/passwd", target, SvrUtils::Fetch::BadUrl},
+        {refused, target, SvrUtils::Fetch::Connect},
+        {url("a.bin"), dir.filePath("no/such/folder/x.bin"), SvrUtils::Fetch::Store},
+    };
+    for (const Case &c : cases) {
+        why.clear();
+        EXPECT_EQ(SvrUtils::fetchToFile(c.url, c.file, SvrUtils::Limits(), why), c.end)
+            << c.url.toStdString();
+        EXPECT_FALSE(why.isEmpty()) << c.url.toStdString();
+    }
+    EXPECT_EQ(readAll(target), QByteArray("\x00\x01zip", 5)) << "a failed download leaves the file as it was";
+}
+
+TEST(SvrUtilsRawReply, AReplyWithoutStatusLineIsTheBodyAndTheRequestNamesHttp10)
+{
+    const QByteArray zip = SmallImagesScript::zip({{"1.jpg", "one"}});
+    RawReplyServer raw(zip);
+    ASSERT_TRUE(raw.start());
+    QTemporaryDir dir;
+    SvrUtils::Limits limits;
+    limits.rawReply = true;
+    QString why;
+    const QString url = QStringLiteral("http://127.0.0.1:%1/dummy?todo=x").arg(raw.port());
+    EXPECT_EQ(SvrUtils::fetchToFile(url, dir.filePath("a.zip"), limits, why), SvrUtils::Fetch::Done)
+        << why.toStdString();
+    EXPECT_EQ(readAll(dir.filePath("a.zip")), zip);
+    ASSERT_EQ(raw.requests().size(), 1);
+    EXPECT_TRUE(raw.requests().at(0).startsWith("GET /dummy?todo=x HTTP/1.0\r\n"))
+        << raw.requests().at(0).toStdString();
+
+    // Without the option such a reply is refused, as any reply that is not HTTP.
+    limits.rawReply = false;
+    EXPECT_NE(SvrUtils::fetchToFile(url, dir.filePath("b.zip"), limits, why), SvrUtils::Fetch::Done);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("b.zip")));
+}
+
 TEST(SvrUtilsZip, EntryNamesThatLeaveTheFolderAreRefused)
 {
     struct Case
@@ -222,6 +279,75 @@ TEST(SvrUtilsZip, HostileArchiveWritesOnlyItsSafeFiles)
               QStringList{"Small"});
     EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"2.jpg", "pics", "sub"}));
+}
+
+TEST(SvrUtilsZip, PlainNamesOnlyWritesFilesOfTheFolderItselfAndNamesWhatItRefused)
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("hostile.zip");
+    using E = ZipFixture::Entry;
+    ASSERT_TRUE(ZipFixture::writeTo(zip, {
+                                             E{"pics/", {}, E::Directory, {}},
+                                             E{"1.gif", "one", E::File, {}},
+                                             E{"pics/2.gif", "two", E::File, {}},
+                                             E{"sub\\3.gif", "three", E::File, {}},
+                                             E{"../up.gif", "up", E::File, {}},
+                                             E{"/tmp/abs.gif", "abs", E::File, {}},
+                                             E{"C:drive.gif", "drive", E::File, {}},
+                                             E{"..", "dots", E::File, {}},
+                                             E{"link.gif", {}, E::Symlink, "/etc/passwd"},
+                                             E{"4 five.jpg", "four", E::File, {}},
+                                             E{"1.gif", "one again", E::File, {}},
+                                         }));
+    const QString target = dir.filePath("out/Small");
+    ASSERT_TRUE(QDir().mkpath(target));
+    QStringList written;
+    QStringList refused;
+    SvrUtils::UnzipOptions options;
+    options.plainNamesOnly = true;
+    options.written = [&](const QString &name, const QString &file, qint64 bytes) {
+        written << name + "=" + QString::number(bytes);
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(target).absoluteFilePath());
+    };
+    options.refused = [&](const QString &name, const QString &why) {
+        refused << name;
+        EXPECT_FALSE(why.isEmpty());
+    };
+    QString message;
+    EXPECT_EQ(SvrUtils::unzipFile(zip, target, message, options), 3);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(written, (QStringList{"1.gif=3", "4 five.jpg=4", "1.gif=9"}));
+    // The zip reader itself turns a backslash into a folder separator.
+    EXPECT_EQ(refused, (QStringList{"pics/2.gif", "sub/3.gif", "../up.gif", "/tmp/abs.gif", "C:drive.gif",
+                                    "..", "link.gif"}));
+    EXPECT_EQ(readAll(target + "/1.gif"), "one again");
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              (QStringList{"1.gif", "4 five.jpg"}));
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Small"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"hostile.zip"});
+}
+
+TEST(SvrUtilsZip, CancelEndsTheUnzipAndLeavesNoPartOfTheEntry)
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("a.zip");
+    QByteArray big(3 * 1024 * 1024, 'x');
+    using E = ZipFixture::Entry;
+    ASSERT_TRUE(ZipFixture::writeTo(zip, {E{"first.jpg", "1", E::File, {}}, E{"big.jpg", big, E::File, {}},
+                                          E{"last.jpg", "3", E::File, {}}}));
+    std::atomic<bool> cancel{false};
+    SvrUtils::UnzipOptions options;
+    options.plainNamesOnly = true;
+    options.blockSize = 1024 * 1024;
+    options.cancel = &cancel;
+    options.written = [&](const QString &, const QString &, qint64) { cancel = true; };
+    QString message;
+    EXPECT_EQ(SvrUtils::unzipFile(zip, dir.filePath("out"), message, options), 1);
+    EXPECT_EQ(message, "") << "a cancelled unzip is no failure of the archive";
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"first.jpg"});
 }
 
 TEST(SvrUtilsZip, UnzipReportsOpenAndFormatFailures)

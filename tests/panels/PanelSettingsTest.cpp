@@ -270,8 +270,13 @@ TEST_F(SettingsFixture, ViewerOptionsExcludeEachOther)
             << c.clicked->text().toStdString() << " " << c.before;
     }
     EXPECT_TRUE(host.sent.isEmpty());
-    EXPECT_FALSE(ps1.cbxAuctionViewer->isEnabled()) << "the viewer comes with its own panel";
-    EXPECT_FALSE(ps1.btPreloadSmallImg->isEnabled()) << "the preload comes with the image manager's";
+
+    // Ticking "Auction Viewer" switches the window over; the preload button opens its dialog.
+    host.calls.clear();
+    click(ps1.cbxAuctionViewer);
+    click(ps1.btPreloadSmallImg);
+    EXPECT_EQ(host.calls, (QStringList{"viewer", "preload"}));
+    EXPECT_TRUE(host.sent.isEmpty());
 }
 
 TEST_F(SettingsFixture, DesktopOnlyControlsAreAbsentOtherwise)

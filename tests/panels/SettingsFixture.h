@@ -69,6 +69,8 @@ public:
     void editIncrementTable() override { calls.append("edit increments"); }
     void showMemoryInfo(const QString &title, const QString &) override { calls.append("memory " + title); }
     void playSound(const QString &name) override { sounds.append(name); }
+    void toAuctionViewerMode() override { calls.append("viewer"); }
+    void preloadSmallImg() override { calls.append("preload"); }
 };
 
 // The settings panel in a window over a model with an increment table; made by make() once the test has

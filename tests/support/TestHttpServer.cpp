@@ -40,6 +40,17 @@ bool TestHttpServer::start()
             res.set_content(auctionInfo.toStdString(), "text/plain; charset=utf-8");
             return;
         }
+        if (req.path == "/dummy" && req.get_param_value("todo") == "getZippedSmallImages") {
+            const auto archive = zippedSmallImages;
+            lock.unlock();
+            if (!archive) {
+                res.status = 404;
+                return;
+            }
+            const QByteArray zip = archive(QString::fromStdString(req.get_param_value("auctioneerName")));
+            res.set_content(zip.toStdString(), "application/zip");
+            return;
+        }
         lock.unlock();
         const QString relative = QString::fromStdString(req.path).mid(1);
         if (relative.contains(QStringLiteral(".."))) {
@@ -108,6 +119,12 @@ void TestHttpServer::setHanging(bool hang)
         hanging = hang;
     }
     released.notify_all();
+}
+
+void TestHttpServer::setZippedSmallImages(std::function<QByteArray(const QString &)> archive)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    zippedSmallImages = std::move(archive);
 }
 
 QStringList TestHttpServer::requestedPaths() const

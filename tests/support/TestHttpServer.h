@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,6 +35,9 @@ public:
     // The answer to "/?todo=getAuctionInfo"; until set, that request is answered 404.
     void setAuctionInfo(const QByteArray &text);
     void setHanging(bool hang);
+    // The answer to "/dummy?todo=getZippedSmallImages&auctioneerName=...": the archive of the lot small
+    // pictures for that auctioneer. Until set, that request is answered 404.
+    void setZippedSmallImages(std::function<QByteArray(const QString &auctioneerName)> archive);
     QStringList requestedPaths() const; // every path asked for, in order
     int hangingRequests() const;        // requests currently held without an answer
 
@@ -50,4 +54,5 @@ private:
     QStringList paths;
     bool hasAuctionInfo = false;
     QByteArray auctionInfo;
+    std::function<QByteArray(const QString &)> zippedSmallImages;
 };

@@ -10,6 +10,7 @@
 #include "RelayServerScript.h"
 #include "RingScript.h"
 #include "SettingsScript.h"
+#include "SmallImagesScript.h"
 #include "SunAudioFixture.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
@@ -68,9 +69,10 @@ QString smallImageOf(int lot)
     return decimal(k) + QStringLiteral(".jpg");
 }
 
-// Writes the pictures into the web side's folder, and a local copy of every fifth one into the console's
-// small-picture folder (the rest come from the web).
-void writeLotPictures(int nbLots, TestHttpServer &web, const QString &localSmallDir)
+// Writes the pictures into the web side's folder and the archive the console's preload asks for, and a local
+// copy of every fifth one into the console's small-picture folder (the rest come from the web).
+void writeLotPictures(int nbLots, TestHttpServer &web, const QString &localSmallDir,
+                      SmallImagesScript &archive)
 {
     QDir().mkpath(localSmallDir);
     for (int k = 1; k <= std::min(nbLots, distinctPictures); ++k) {
@@ -88,6 +90,7 @@ void writeLotPictures(int nbLots, TestHttpServer &web, const QString &localSmall
                                          ? PictureFixture::gif(w, h, colour)
                                          : PictureFixture::jpeg(w, h, colour.darker(100 + 30 * i));
             web.putFile(QStringLiteral("lots/") + names.at(i), bytes);
+            archive.addPicture(names.at(i), bytes);
             if (k % 5 == 0) {
                 QFile local(localSmallDir + names.at(i));
                 if (local.open(QIODevice::WriteOnly))
@@ -172,8 +175,9 @@ const char *const usage =
     "\n"
     "Runs a sample live auction on 127.0.0.1 for the auctioneer's console to try: the auction server's\n"
     "session (port hand-off, login, Auction State, answers to the console's requests) and its web side\n"
-    "(auction list, auctioneer page, auction information, sounds), with three Internet bidders (alice,\n"
-    "bob, carol) who bid now and then on the lot being sold. It writes the console's configuration file\n"
+    "(auction list, auctioneer page, auction information, sounds, lot pictures and the one archive of\n"
+    "them the console's preload asks for), with three Internet bidders (alice, bob, carol) who bid now\n"
+    "and then on the lot being sold. It writes the console's configuration file\n"
     "FOLDER/gavelstand.cfg, prints READY with its ports once it listens, and runs until interrupted.\n"
     "The demo login is demo1 with the password demo1pw; the console's form is filled in with it.\n"
     "\n"
@@ -322,7 +326,9 @@ int main(int argc, char **argv)
     web->putFile(QStringLiteral("auctioneer/sounds/bidderin.au"), tone(1600, 12));
     web->putFile(QStringLiteral("auctioneer/sounds/auctioneerout.au"), tone(1600, 16));
     // The console runs in this folder: its small-picture folder is the event's "Small" below it.
-    writeLotPictures(nbLots, *web, outDir + QStringLiteral("/SAMPLE1/Small/"));
+    auto smallImages = std::make_shared<SmallImagesScript>();
+    writeLotPictures(nbLots, *web, outDir + QStringLiteral("/SAMPLE1/Small/"), *smallImages);
+    web->setZippedSmallImages([smallImages](const QString &name) { return smallImages->archive(name); });
 
     const QString config = outDir + QStringLiteral("/gavelstand.cfg");
     QFile cfg(config);
