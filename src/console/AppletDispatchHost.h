@@ -72,6 +72,12 @@ public:
     PanelSettings *settingsPanel() override;
     void setTimedAuctionBox(bool on) override;
 
+    // Groups and sets.
+    PanelGroups *groups() override;
+    PanelLots *lotsPanel() override;
+    void groupsChanged() override;
+    void setGroupsSendMessageButtonState() override;
+
 private:
     AuctioneerApplet &app;
 };

@@ -20,6 +20,7 @@
 class AppletAllUsersHost;
 class AppletDialogHost;
 class AppletDispatchHost;
+class AppletGroupsHost;
 class AppletRelayHost;
 class AppletLotsHost;
 class AppletRingHost;
@@ -37,6 +38,7 @@ class ImgMgr;
 class IncMap;
 class MsgPanel;
 class PanelAllUsers;
+class PanelGroups;
 class PanelLogin;
 class PanelLots;
 class PanelRing;
@@ -197,7 +199,7 @@ public:
     PanelRing *panelRing = nullptr;
     Tabs *tabsRight = nullptr;
     PanelLots *panelLots = nullptr;
-    QWidget *panelGroups = nullptr;
+    PanelGroups *panelGroups = nullptr;
     PanelUsers *panelUsers = nullptr;
     PanelAllUsers *panelAllUsers = nullptr; // replaced by updatePanelAllUsersDisplay: keep no copy
     PanelSettings *panelSettings = nullptr;
@@ -255,6 +257,7 @@ private:
     std::unique_ptr<AppletRingHost> ringHost;
     std::unique_ptr<AppletUsersHost> usersHost;
     std::unique_ptr<AppletLotsHost> lotsHost;
+    std::unique_ptr<AppletGroupsHost> groupsHost;
     std::unique_ptr<AppletSettingsHost> settingsHost;
     std::unique_ptr<AuctioneerAppletDispatch> dispatch;
     QString serverHostParam;
