@@ -39,6 +39,11 @@ public:
     PanelLots *lots = nullptr;
     PanelGroups *groups() override { return groupsPanel; }
     PanelLots *lotsPanel() override { return lots; }
+    void setGroupsSendMessageButtonState() override
+    {
+        if (groupsPanel)
+            groupsPanel->setSendMessageButtonState();
+    }
     void groupsChanged() override
     {
         calls.append("groups changed");
@@ -292,4 +297,14 @@ TEST_F(DispatchGroupsTest, TheFullRedisplayShowsTheWinnersChoice)
     EXPECT_TRUE(host.has("tab Groups"));
     EXPECT_EQ(groupRows(), (QStringList{"B", "C", "D"}));
     EXPECT_EQ(groups->lblTheChoicesResult->text(), "Select for ann");
+}
+
+TEST_F(DispatchGroupsTest, TheMessageButtonFollowsTheBiddersLoggedIn)
+{
+    groups->setSendMessageButtonState();
+    EXPECT_FALSE(groups->btSendMessWithNeedResponse->isEnabled());
+    in(Opcodes::bidderIn, "1||ann");
+    EXPECT_TRUE(groups->btSendMessWithNeedResponse->isEnabled());
+    in(Opcodes::bidderOut, "0||ann");
+    EXPECT_FALSE(groups->btSendMessWithNeedResponse->isEnabled());
 }
