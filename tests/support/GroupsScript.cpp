@@ -152,9 +152,9 @@ QString GroupsScript::memorizedHeadOf(const QString &lotNo) const
 
 QStringList GroupsScript::answer(const QString &request)
 {
+    std::lock_guard lock(mutex);
     if (request.isEmpty() || !ring)
         return {};
-    std::lock_guard lock(mutex);
     const QString body = request.mid(1);
     switch (request.at(0).unicode()) {
     case 0x88:
