@@ -17,6 +17,7 @@
 #include "PS2.h"
 #include "PanelAllUsers.h"
 #include "PanelAuctionViewer.h"
+#include "PanelGroups.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelRing.h"
@@ -156,9 +157,9 @@ void AppletDispatchHost::showRightTab(RightTab tab)
 {
     if (!app.tabsRight)
         return;
-    app.tabsRight->showPanel(tab == RightTab::Lots     ? app.panelLots
-                             : tab == RightTab::Groups ? app.panelGroups
-                                                       : app.panelSettings);
+    app.tabsRight->showPanel(tab == RightTab::Lots     ? static_cast<QWidget *>(app.panelLots)
+                             : tab == RightTab::Groups ? static_cast<QWidget *>(app.panelGroups)
+                                                       : static_cast<QWidget *>(app.panelSettings));
 }
 
 void AppletDispatchHost::enableWindow()
@@ -347,6 +348,15 @@ void AppletDispatchHost::redisplayTabs()
             lots->liLots->select(0);
         lots->displaySelectedLot(Opcodes::auctionState, u' ');
     }
+    if (PanelGroups *groups = app.panelGroups) {
+        // The rows listed were of the lots before this state.
+        groups->clearList();
+        groups->clearDisplay();
+        groups->replaceGroupOrSetList();
+        groups->populateGroupOrSetList();
+        groups->updateDisplay();
+        groups->setSendMessageButtonState();
+    }
     if (app.panelUsers)
         app.panelUsers->redisplay();
 }
@@ -438,4 +448,28 @@ void AppletDispatchHost::viewerOfferPlaced(const Lot &lot)
 {
     if (app.panelAuctionViewer && app.panelAuctionViewerShown())
         app.panelAuctionViewer->offerPlaced(lot);
+}
+
+// ---- Groups and sets ----
+
+PanelGroups *AppletDispatchHost::groups()
+{
+    return app.panelGroups;
+}
+
+PanelLots *AppletDispatchHost::lotsPanel()
+{
+    return app.panelLots;
+}
+
+void AppletDispatchHost::groupsChanged()
+{
+    if (app.panelGroups)
+        app.panelGroups->refreshListedRows();
+}
+
+void AppletDispatchHost::setGroupsSendMessageButtonState()
+{
+    if (app.panelGroups)
+        app.panelGroups->setSendMessageButtonState();
 }

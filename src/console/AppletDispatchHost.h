@@ -76,6 +76,11 @@ public:
     void viewerChanged(bool initDisplay) override;
     void viewerHighBid(const Lot &lot) override;
     void viewerOfferPlaced(const Lot &lot) override;
+    // Groups and sets.
+    PanelGroups *groups() override;
+    PanelLots *lotsPanel() override;
+    void groupsChanged() override;
+    void setGroupsSendMessageButtonState() override;
 
 private:
     AuctioneerApplet &app;

@@ -3,6 +3,7 @@
 #include "AucUtils.h"
 #include "AuctioneerApplet.h"
 #include "ImgMgr.h"
+#include "LotActionDialogThread.h"
 #include "MessageYesNoThread.h"
 #include "PanelLogin.h"
 
@@ -96,4 +97,9 @@ void AppletLotsHost::askYesNo(const QString &title, const QString &question, con
                               const QString &data)
 {
     MessageYesNoThread(app.dialogHost(), title, question, action, data).start();
+}
+
+void AppletLotsHost::openLotActionDialog(const QString &startLotNo)
+{
+    LotActionDialogThread::start(app.dialogHost(), startLotNo, QStringLiteral("Actions on Lots"));
 }

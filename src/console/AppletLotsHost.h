@@ -28,6 +28,7 @@ public:
     void deleteOffer(const QString &data) override;
     void askYesNo(const QString &title, const QString &question, const QString &action,
                   const QString &data) override;
+    void openLotActionDialog(const QString &startLotNo) override;
 
 private:
     AuctioneerApplet &app;

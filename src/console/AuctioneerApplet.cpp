@@ -3,6 +3,7 @@
 #include "AppletAllUsersHost.h"
 #include "AppletDialogHost.h"
 #include "AppletDispatchHost.h"
+#include "AppletGroupsHost.h"
 #include "AppletLotsHost.h"
 #include "AppletPreloadHost.h"
 #include "AppletRelayHost.h"
@@ -30,6 +31,7 @@
 #include "PanelAllUsers.h"
 #include "PanelAuctionViewer.h"
 #include "PanelControl.h"
+#include "PanelGroups.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelRing.h"
@@ -99,6 +101,8 @@ AuctioneerApplet::~AuctioneerApplet()
     panelRing = nullptr;
     delete panelAllUsers;
     panelAllUsers = nullptr;
+    delete panelGroups;
+    panelGroups = nullptr;
     delete panelUsers;
     panelUsers = nullptr;
     delete panelSettings;
@@ -344,12 +348,9 @@ void AuctioneerApplet::doInit()
     lotsHost = std::make_unique<AppletLotsHost>(*this);
     panelLots = new PanelLots(this, *lotsHost, panelsX, panelsY, panelsW, panelsH);
     panelLots->hide();
-    // The other tab pages are built by their own panels; until then each tab owns an empty page in its place.
-    for (QWidget **page : {&panelGroups}) {
-        *page = new QWidget(this);
-        (*page)->setGeometry(panelsX, panelsY, panelsW, panelsH);
-        (*page)->hide();
-    }
+    groupsHost = std::make_unique<AppletGroupsHost>(*this);
+    panelGroups = new PanelGroups(this, *groupsHost, panelsX, panelsY, panelsW, panelsH);
+    panelGroups->hide();
     allUsersHost = std::make_unique<AppletAllUsersHost>(*this);
     panelAllUsers = new PanelAllUsers(this, *allUsersHost, panelsX, panelsY, panelsW, panelsH);
     panelAllUsers->hide();
@@ -363,6 +364,7 @@ void AuctioneerApplet::doInit()
     tabsRight->setViewerShownQuery([this] { return panelAuctionViewerShown(); });
     tabsRight->addTab(QStringLiteral("Lots"), panelLots);
     tabsRight->addTab(QStringLiteral("Groups"), panelGroups);
+    tabsRight->setGroupsPage(panelGroups, [this] { panelGroups->initDisplay(); });
     tabsRight->addTab(showNBPLABEL ? QStringLiteral("Participants") : QStringLiteral("Messages"), panelUsers);
     tabsRight->addTab(remAuthEnabled ? QStringLiteral("On Behalf") : QStringLiteral("All Users"),
                       panelAllUsers);

@@ -20,6 +20,7 @@
 class AppletAllUsersHost;
 class AppletDialogHost;
 class AppletDispatchHost;
+class AppletGroupsHost;
 class AppletRelayHost;
 class AppletLotsHost;
 class AppletPreloadHost;
@@ -40,6 +41,7 @@ class IncMap;
 class MsgPanel;
 class PanelAllUsers;
 class PanelAuctionViewer;
+class PanelGroups;
 class PanelLogin;
 class PanelLots;
 class PanelRing;
@@ -207,7 +209,7 @@ public:
     PanelRing *panelRing = nullptr;
     Tabs *tabsRight = nullptr;
     PanelLots *panelLots = nullptr;
-    QWidget *panelGroups = nullptr;
+    PanelGroups *panelGroups = nullptr;
     PanelUsers *panelUsers = nullptr;
     PanelAllUsers *panelAllUsers = nullptr; // replaced by updatePanelAllUsersDisplay: keep no copy
     PanelSettings *panelSettings = nullptr;
@@ -266,6 +268,7 @@ private:
     std::unique_ptr<AppletRingHost> ringHost;
     std::unique_ptr<AppletUsersHost> usersHost;
     std::unique_ptr<AppletLotsHost> lotsHost;
+    std::unique_ptr<AppletGroupsHost> groupsHost;
     std::unique_ptr<AppletSettingsHost> settingsHost;
     std::unique_ptr<AppletViewerHost> viewerHost;
     std::unique_ptr<AppletPreloadHost> appletPreloadHost;

@@ -9,6 +9,7 @@
 #include "Lot.h"
 #include "Opcodes.h"
 #include "PanelControl.h"
+#include "PanelGroups.h"
 #include "PanelRing.h"
 #include "RingRules.h"
 #include "TimedAuctionSettings.h"
@@ -241,6 +242,15 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
     case Opcodes::nextOP:
     case Opcodes::setNewIncMap:
         settingsMessage(code, text);
+        break;
+    // Groups and sets.
+    case Opcodes::defineLotGroup:
+    case Opcodes::undoLotGroup:
+    case Opcodes::setGrMinNbLotsToSelect:
+    case Opcodes::memorizeGroup:
+    case Opcodes::unMemorizeGroup:
+    case Opcodes::assignGroupOrSet:
+        groupsMessage(code, text, batch);
         break;
     default:
         // The other families have their own arms; until then their codes change nothing.
@@ -918,7 +928,8 @@ void AuctioneerAppletDispatch::fullRedisplay(bool withCountdowns)
         host.showRing(true);
         const Lot &lot = *d.vtLots.at(idx);
         if (lot.status.isEmpty() && lot.isChoiceLotWithWinner()) {
-            host.groupsChanged();
+            if (PanelGroups *groups = host.groups())
+                groups->initDisplay();
             host.showRightTab(DispatchHost::RightTab::Groups);
         } else {
             host.showRightTab(DispatchHost::RightTab::Lots);

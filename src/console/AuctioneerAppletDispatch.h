@@ -109,6 +109,14 @@ private:
     void newIncMap(const QString &text);
     // The settings panel's and its first page's buttons, by the state of the auction.
     void settingsButtonsState();
+    // Groups and sets (AuctioneerAppletDispatchGroups.cpp).
+    void groupsMessage(char16_t code, const QString &text, const QStringList *batch);
+    void defineLotGroup(const QString &text);
+    void undoLotGroup(const QString &text);
+    void setGrMinNbLotsToSelect(const QString &text);
+    void memorizeGroup(const QString &text);
+    void unMemorizeGroup(const QString &text);
+    void assignGroupOrSet(const QStringList &lines);
 
     void ringDisplay(char16_t code);
     void ringCountdown(qint64 ms, const QString &caption);

@@ -128,6 +128,7 @@ void AuctioneerAppletDispatch::bidderInOut(char16_t code, const QString &text)
         users->setMessageState();
     }
     ringDisplay(code);
+    host.setGroupsSendMessageButtonState();
 }
 
 void AuctioneerAppletDispatch::guestLogin(bool disabled)

@@ -12,6 +12,8 @@ class Data;
 class FrameInput;
 class Lot;
 class PanelAllUsers;
+class PanelGroups;
+class PanelLots;
 class PanelRing;
 class PanelUsers;
 class PanelSettings;
@@ -141,4 +143,8 @@ public:
     virtual PanelSettings *settingsPanel() { return nullptr; }
     // The Groups tab's message button follows the number of auctioneers.
     virtual void setGroupsSendMessageButtonState() {}
+    // ---- Groups and sets ----
+    // The Groups tab and the Lots tab; null until the panels are built.
+    virtual PanelGroups *groups() { return nullptr; }
+    virtual PanelLots *lotsPanel() { return nullptr; }
 };

@@ -65,7 +65,7 @@ void MessageYesNoThread::answered(int button) const
         h->endAuction();
     else if (is("downloadGavelstand"))
         h->openDownloadPage();
-    else if (is("unMemorizeGroup") || is("changeBidderStatus"))
+    else if (is("unMemorizeGroup") || is("changeBidderStatus") || is("placeBidLeft"))
         h->writeToServer(actionData);
     else if (is("CloseSellSamePriceDialog"))
         h->closeSellSamePriceDialog();

@@ -64,4 +64,6 @@ public:
     {
         (void)name, (void)internetBidder;
     }
+    // The bulk lot-action dialog, its list starting at this lot.
+    virtual void openLotActionDialog(const QString &startLotNo) { (void)startLotNo; }
 };

@@ -154,8 +154,6 @@ PanelLots::PanelLots(QWidget *parent, LotsHost &hostRef, int x, int y, int width
     btLotAction = button(QStringLiteral("..."), 374, buttonsY, 30, 22);
     btLotAction->setFont(font10);
     btUndo = button(QStringLiteral("Undo"), 408, buttonsY, width - 418, 22);
-    // The bulk lot-action dialog comes with the groups' work; until then its button stays off.
-    btLotAction->setEnabled(false);
 
     // The selected lot.
     const int lotY = buttonsY + 25;
@@ -672,6 +670,7 @@ void PanelLots::displaySelectedLot(char16_t code, char16_t subCode)
     btUndo->setEnabled(!target->status.isEmpty() ||
                        (Utils::notZero(Utils::getdouble(target->highBid)) && !target->highBidder.isEmpty()));
     btEditLot->setEnabled(true);
+    btLotAction->setEnabled(true);
     btLotDetails->setEnabled(!lot.html.isEmpty());
 
     // 13 to 15. Pictures.
@@ -902,6 +901,8 @@ bool PanelLots::action2(QObject *target, int row)
         doAddLot();
     else if (target == btEditLot)
         doEditLot();
+    else if (target == btLotAction)
+        doLotAction();
     else
         return false;
     return true;
@@ -1148,6 +1149,16 @@ void PanelLots::doAddLot()
     const QString q =
         host.auctioneerName() + DL + host.auctioneerPassword() + DL + decimal(host.serverBasePort()) + DL;
     host.popDocumentWithPassword(QStringLiteral("auctioneer/addlots.htm?") + formEncoded(q));
+}
+
+void PanelLots::doLotAction()
+{
+    const Data::LotPtr lot = getSelectedLot();
+    if (!lot) {
+        pop(QStringLiteral("LInvalid lot number."));
+        return;
+    }
+    host.openLotActionDialog(lot->lotNo);
 }
 
 void PanelLots::doEditLot()

@@ -147,6 +147,7 @@ private:
     void doLotDetails();
     void doAddLot();
     void doEditLot();
+    void doLotAction();
     void doAsking();
     void doIncrement();
     void doReserve();

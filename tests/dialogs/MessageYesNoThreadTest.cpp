@@ -29,6 +29,7 @@ TEST_F(DialogTest, EachActionWordReachesItsHostCall)
         {"downloadGavelstand", "", "openDownloadPage()"},
         {"unMemorizeGroup", unMemorize, "writeToServer(" + unMemorize + ")"},
         {"changeBidderStatus", "request", "writeToServer(request)"},
+        {"placeBidLeft", "F20|300.0|ann|", "writeToServer(F20|300.0|ann|)"},
         {"CloseSellSamePriceDialog", "", "closeSellSamePriceDialog()"},
         {"closesellsamepricedialog", "", "closeSellSamePriceDialog()"},
         {"nothing", "x", ""},

@@ -52,6 +52,8 @@ public:
         questions.append(title + "|" + question + "|" + action + "|" + data);
     }
     QString bidderInformation(const QString &name) override { return "info of " + name; }
+    QStringList lotActionDialogs;
+    void openLotActionDialog(const QString &startLotNo) override { lotActionDialogs.append(startLotNo); }
     void showBidderInUsersPages(const QString &name, bool internet) override
     {
         shownBidders.append(name + (internet ? " internet" : " other"));
@@ -181,8 +183,10 @@ TEST_F(PanelLotsTest, DetailsOfTheSelectedLot)
     EXPECT_TRUE(lots->btSend2Ring->isEnabled());
     EXPECT_TRUE(lots->btUndo->isEnabled());
     EXPECT_TRUE(lots->btLotDetails->isEnabled());
-    EXPECT_FALSE(lots->btLotAction->isEnabled()); // the bulk dialog is not part of this page yet
-    EXPECT_TRUE(host.sent.isEmpty());             // the program's selections send nothing
+    EXPECT_TRUE(lots->btLotAction->isEnabled());
+    EXPECT_TRUE(host.sent.isEmpty()); // the program's selections send nothing
+    click(lots->btLotAction);         // the bulk dialog starts at the selected lot
+    EXPECT_EQ(host.lotActionDialogs, QStringList{"12"});
 
     lot12->qty = "3.0";
     lot12->estimation = "100-200";

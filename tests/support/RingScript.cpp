@@ -381,3 +381,43 @@ bool RingScript::lotState(const QString &lotNo, LotState &state) const
     state = *it;
     return true;
 }
+
+QStringList RingScript::lotNumbers() const
+{
+    std::lock_guard lock(mutex);
+    return order;
+}
+
+int RingScript::currentIndex() const
+{
+    std::lock_guard lock(mutex);
+    if (finished)
+        return -2;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        if (sameText(order.at(i), current))
+            return int(i);
+    return -1;
+}
+
+bool RingScript::editLot(const QString &lotNo, const std::function<void(LotState &)> &edit)
+{
+    std::lock_guard lock(mutex);
+    const auto it = lots.find(lotNo.toUpper());
+    if (it == lots.end())
+        return false;
+    edit(*it);
+    return true;
+}
+
+bool RingScript::removeLot(const QString &lotNo)
+{
+    std::lock_guard lock(mutex);
+    if (!lots.remove(lotNo.toUpper()))
+        return false;
+    order.removeIf([&](const QString &no) { return sameText(no, lotNo); });
+    if (base)
+        base->lots.removeIf([&](const AuctionStateBuilder::LotDesc &d) { return sameText(d.lotNo, lotNo); });
+    if (sameText(current, lotNo))
+        current.clear();
+    return true;
+}

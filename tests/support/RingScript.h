@@ -111,6 +111,15 @@ public:
     // false when the server does not know the lot.
     bool lotState(const QString &lotNo, LotState &state) const;
 
+    // ---- for the groups' side of the server (GroupsScript) ----
+    // The lots in sale order, and the index of the lot on sale among them (-1 none, -2 the auction is over).
+    QStringList lotNumbers() const;
+    int currentIndex() const;
+    // Changes what the server keeps of a lot; false when it does not know the lot.
+    bool editLot(const QString &lotNo, const std::function<void(LotState &)> &edit);
+    // The lot leaves the sale (and the Auction State); false when it was not known.
+    bool removeLot(const QString &lotNo);
+
 private:
     struct BidderState
     {

@@ -1,6 +1,7 @@
 #include "TestAuctionServer.h"
 
 #include "AllUsersScript.h"
+#include "GroupsScript.h"
 #include "LotsScript.h"
 #include "RelayServerScript.h"
 #include "RingScript.h"
@@ -357,10 +358,12 @@ void TestAuctionServer::handleFrame(const QString &frame)
     }
     std::shared_ptr<RingScript> script;
     std::shared_ptr<SettingsScript> settings;
+    std::shared_ptr<GroupsScript> groups;
     {
         std::lock_guard lock(mutex);
         script = ringScript;
         settings = settingsScript;
+        groups = groupsScript;
     }
     switch (frame.at(0).unicode()) {
     case 's':
@@ -373,6 +376,8 @@ void TestAuctionServer::handleFrame(const QString &frame)
             if (std::optional<AuctionStateBuilder> state = script->stateBuilder()) {
                 if (settings)
                     settings->applyTo(*state);
+                if (groups)
+                    groups->applyTo(*state);
                 setAuctionState(state->plain());
             }
         sendState(frame == QLatin1String("sZIP"));
@@ -397,7 +402,7 @@ void TestAuctionServer::handleFrame(const QString &frame)
         lots = lotsScript;
     }
     // Each request has one owner: the settings panel's script (which says whether it took it), the
-    // registered users', the participants' or the Lots tab's script, else the ring's.
+    // registered users', the participants', the Lots tab's or the groups' script, else the ring's.
     const char16_t code = frame.at(0).unicode();
     const auto sendNow = [this](const QStringList &answers) { return writeBytes(frames(answers)); };
     if (settings && settings->answerAndSend(frame, sendNow))
@@ -412,6 +417,8 @@ void TestAuctionServer::handleFrame(const QString &frame)
         send(users->answer(frame));
     else if (lots && LotsScript::handles(code))
         send(lots->answer(frame));
+    else if (groups && GroupsScript::handles(code))
+        send(groups->answer(frame));
     else if (script)
         script->answerAndSend(frame,
                               [this](const QStringList &answers) { return writeBytes(frames(answers)); });
@@ -421,6 +428,12 @@ void TestAuctionServer::setSettingsScript(std::shared_ptr<SettingsScript> script
 {
     std::lock_guard lock(mutex);
     settingsScript = std::move(script);
+}
+
+void TestAuctionServer::setGroupsScript(std::shared_ptr<GroupsScript> script)
+{
+    std::lock_guard lock(mutex);
+    groupsScript = std::move(script);
 }
 
 void TestAuctionServer::setUsersScript(std::shared_ptr<UsersScript> script)

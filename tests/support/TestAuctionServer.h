@@ -15,6 +15,7 @@
 // the login reply, the Auction State (plain or zipped), echo, scripted messages and a record of every frame
 // the console sent. Listens on 127.0.0.1 only; runs on its own thread; stop() ends everything it started.
 class AllUsersScript;
+class GroupsScript;
 class LotsScript;
 class RingScript;
 class UsersScript;
@@ -70,6 +71,9 @@ public:
     // The settings panel's requests are answered by this script, first; the Auction State then carries
     // its settings.
     void setSettingsScript(std::shared_ptr<SettingsScript> script);
+    // The Groups tab's and the bulk lot actions' requests are answered by this script; the Auction State
+    // then carries its groups and sets.
+    void setGroupsScript(std::shared_ptr<GroupsScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -139,6 +143,7 @@ private:
     std::shared_ptr<RelayServerScript> relayScript;
     std::shared_ptr<LotsScript> lotsScript;
     std::shared_ptr<SettingsScript> settingsScript;
+    std::shared_ptr<GroupsScript> groupsScript;
     bool open = false;
     bool pauseReading = false;
 };

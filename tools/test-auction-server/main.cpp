@@ -4,6 +4,7 @@
 // it runs until it is interrupted.
 #include "AllUsersScript.h"
 #include "AuctionStateBuilder.h"
+#include "GroupsScript.h"
 #include "LotsScript.h"
 #include "Opcodes.h"
 #include "PictureFixture.h"
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -144,6 +146,29 @@ AuctionStateBuilder sampleState(int nbLots, const QString &openLot, AllUsersScri
         lot.html = QStringLiteral("lot") + decimal(i) + QStringLiteral(".htm");
         b.lots.append(lot);
         lotsScript.addLot(lot);
+    }
+    // For the Groups tab: lots 40 to 42 are sold as one group, 50 to 53 are a set of the lot file and 60, 61
+    // a memorized group.
+    if (nbLots >= 61) {
+        auto mark = [&b](int first, int last,
+                         const std::function<void(AuctionStateBuilder::LotDesc &)> &set) {
+            for (int i = first; i <= last; ++i)
+                set(b.lots[i - 1]);
+        };
+        mark(40, 42, [&](AuctionStateBuilder::LotDesc &l) {
+            l.grLotNo = b.lots[39].lotNo;
+            l.grNbLots = QStringLiteral("3");
+        });
+        mark(50, 53, [&](AuctionStateBuilder::LotDesc &l) {
+            l.typeOfGroupOrSetFile = QStringLiteral("S");
+            l.headLotNoGroupOrSet = b.lots[49].lotNo;
+            l.nbLotsGroupOrSet = QStringLiteral("4");
+        });
+        mark(60, 61, [&](AuctionStateBuilder::LotDesc &l) {
+            l.typeOfGroupOrSetFile = QStringLiteral("G");
+            l.headLotNoGroupOrSet = b.lots[59].lotNo;
+            l.nbLotsGroupOrSet = QStringLiteral("2");
+        });
     }
     return b;
 }
@@ -279,6 +304,10 @@ int main(int argc, char **argv)
     // Bidders of a console that relays them (BASERVER) log in and are answered as the server would.
     server.setRelayScript(std::make_shared<RelayServerScript>());
     server.setLotsScript(lotsScript);
+    // Groups, memorized groups and sets, and the bulk lot actions.
+    auto groups = std::make_shared<GroupsScript>(script, demoName);
+    groups->loadState(state);
+    server.setGroupsScript(groups);
     // The settings panel's side: settings echoed, chat, peeks answered by a second auctioneer (the sale
     // clerk on a console of their own), who greets the auctioneer after the login.
     auto settings = std::make_shared<SettingsScript>(demoName, script);
