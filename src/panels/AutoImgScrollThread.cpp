@@ -65,15 +65,17 @@ bool AutoImgScrollThread::isScrolling() const
 
 void AutoImgScrollThread::run()
 {
+    // A change made before the first wait counts too: the thread starts from the flags as made.
+    quint64 seen = 0;
     for (;;) {
         try {
             std::unique_lock lock(mutex);
-            const quint64 seen = changes;
             const auto changed = [&] { return mustStop || changes != seen; };
             if (!isScroll)
                 wake.wait(lock, changed);
             else
                 wake.wait_for(lock, std::chrono::milliseconds(interval), changed);
+            seen = changes;
             if (mustStop)
                 break;
             if (!isScroll)
