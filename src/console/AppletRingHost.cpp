@@ -176,7 +176,7 @@ void AppletRingHost::showBidderInUsersTabs(const QString &name)
 
 void AppletRingHost::showLotsTabOffers(bool on)
 {
-    if (!app.panelLots || !app.data->useOffers)
+    if (!app.panelLots || !app.useOffers)
         return;
     app.panelLots->lblOffers->setVisible(on);
     app.panelLots->liOffers->setVisible(on);

@@ -409,16 +409,14 @@ bool PanelRing::action2(QObject *target, int row)
         doStopBids();
     else if (target == pc->cbxConditionalSale)
         doConditional();
-    else if (target == btOnSiteBid || target == tfOnSiteAmount || target == tfBuyerNo)
-        doFloorBid();
-    else if (target == pc->tfAskingAmount && Utils::trim(pc->tfAskingAmount->text()).isEmpty())
-        doFloorBid();
+    else if (target == btOnSiteBid || target == tfOnSiteAmount || target == tfBuyerNo ||
+             ((target == pc->tfAskingAmount || target == pc->tfIncAmount) &&
+              Utils::trim(static_cast<QLineEdit *>(target)->text()).isEmpty()))
+        doFloorBid(); // Enter in the control panel's empty asking or increment field bids too
     else if (target == pc->tfAskingAmount)
         doAskingField();
     else if (target == pc->btDecAsking)
         doNewAsk();
-    else if (target == pc->tfIncAmount && Utils::trim(pc->tfIncAmount->text()).isEmpty())
-        doFloorBid();
     else if (target == pc->tfIncAmount)
         doIncField();
     else if (target == pc->liIncrement)

@@ -555,7 +555,7 @@ void PanelRing::doCall()
 {
     QPushButton *plus = panelControl->bt123Plus;
     const QString call = bt123->text();
-    const QString prefix(QChar(Opcodes::forwardToAllExceptAuctioneerMe));
+    const QString prefix = QString(QChar(Opcodes::forwardToAllExceptAuctioneerMe));
     if (call == QLatin1String("Once")) {
         bt123->setText(QStringLiteral("Twice"));
         plus->setText(QStringLiteral("Twice"));
