@@ -1,4 +1,6 @@
 #include "AutoImgScrollThread.h"
+#include "ImageRecorder.h"
+#include "ImgMgr.h"
 #include "Label2.h"
 #include "List2.h"
 #include "ListSS.h"
@@ -6,11 +8,14 @@
 #include "Opcodes.h"
 #include "PanelControl.h"
 #include "PanelImage.h"
+#include "PictureFixture.h"
 #include "RingFixture.h"
 #include "Tabs.h"
+#include "TestHttpServer.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
@@ -153,6 +158,32 @@ TEST_F(RingMessagesTest, GroupHeadListsItsLotsInTheGroupPage)
     EXPECT_FALSE(page->liLots->isVisibleTo(page));
     EXPECT_EQ(page->liLots->count(), 0);
     EXPECT_TRUE(host.sent.isEmpty());
+}
+
+TEST_F(RingMessagesTest, ImagePageShowsTheLotsPictureOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    TestHttpServer web(dir.filePath("www"));
+    ASSERT_TRUE(web.start());
+    ImageRecorder receiver;
+    ImgMgr mgr(&receiver, web.baseUrl(), dir.filePath("Small/"), dir.filePath("XLarge/"), 0);
+    host.pictures = &mgr;
+    host.pictureReceiver = &receiver;
+    ASSERT_TRUE(web.putFile("lots/12.jpg", PictureFixture::jpeg(120, 90, Qt::blue)));
+    ASSERT_TRUE(web.putFile("lots/bad.jpg", QByteArray("not a picture")));
+    PanelImage *page = ring->panelImage;
+    auto shows = [&](const QStringList &lines) {
+        return QTest::qWaitFor([&] { return page->pictureLines() == lines; }, 10000);
+    };
+    lot12->smallimage = "12.jpg";
+    EXPECT_TRUE(shows({})) << page->pictureLines().join('|').toStdString(); // drawn
+    lot12->smallimage = "bad.jpg";
+    EXPECT_TRUE(shows({"Error loading image.", "Image format may not be supported."}))
+        << page->pictureLines().join('|').toStdString();
+    // No picture, and no placeholder picture on the web site either.
+    lot12->smallimage.clear();
+    EXPECT_TRUE(shows({"No image"})) << page->pictureLines().join('|').toStdString();
+    web.stop();
 }
 
 TEST_F(RingMessagesTest, ScrollBoxStepsThroughThePicturesAndAPlainLotStopsIt)
