@@ -4,12 +4,21 @@
 #include "ConfirmSaleDialogThread.h"
 #include "Data.h"
 #include "ImgMgr.h"
+#include "List3.h"
+#include "MessageDialogThread.h"
+#include "MessageYesNoThread.h"
 #include "PS1.h"
+#include "PanelAllUsers.h"
 #include "PanelAuctionViewer.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelSettings.h"
+#include "PanelUsers.h"
 #include "SoundsKVT.h"
+#include "Tabs.h"
+#include "TimeLeftDialog.h"
+
+#include <QLabel>
 
 #include <QDateTime>
 
@@ -123,4 +132,101 @@ void AppletRingHost::refreshViewer()
 {
     if (app.panelAuctionViewer && app.panelAuctionViewerShown())
         app.panelAuctionViewer->refreshDisplay();
+}
+
+// ---- Bids, offers, messages and the time left ----
+
+QString AppletRingHost::auctioneerName() const
+{
+    return app.panelLogin ? app.panelLogin->auctioneername() : QString();
+}
+
+QString AppletRingHost::auctioneerPassword() const
+{
+    return app.panelLogin ? app.panelLogin->password() : QString();
+}
+
+bool AppletRingHost::confirmDeleteOffer() const
+{
+    return app.confirmDeleteOffer;
+}
+
+void AppletRingHost::deleteOffer(const QString &data)
+{
+    app.deleteOffer(data);
+}
+
+void AppletRingHost::askYesNo(const QString &title, const QString &question, const QString &action,
+                              const QString &data)
+{
+    MessageYesNoThread(app.dialogHost(), title, question, action, data).start();
+}
+
+QString AppletRingHost::bidderInformation(const QString &name)
+{
+    auto lock = app.data->lock();
+    const Data::BidderPtr record = app.data->getBidderData(name);
+    return record ? PanelUsers::buildTextArea(*record) : name;
+}
+
+void AppletRingHost::showBidderInUsersTabs(const QString &name)
+{
+    if (!app.tabsRight)
+        return;
+    if (app.panelUsers && app.panelUsers->displayUser(name)) {
+        app.tabsRight->showPanel(app.panelUsers);
+        return;
+    }
+    if (app.panelAllUsers && app.panelAllUsers->displayUser(name))
+        app.tabsRight->showPanel(app.panelAllUsers);
+}
+
+void AppletRingHost::showLotsTabOffers(bool on)
+{
+    if (!app.panelLots || !app.useOffers)
+        return;
+    app.panelLots->lblOffers->setVisible(on);
+    app.panelLots->liOffers->setVisible(on);
+}
+
+bool AppletRingHost::showLotInLotsTab(const QString &lotNo)
+{
+    if (!app.panelLots || !app.panelLots->displayLot(lotNo))
+        return false;
+    if (app.tabsRight)
+        app.tabsRight->showPanel(app.panelLots);
+    return true;
+}
+
+QStringList AppletRingHost::messageRows()
+{
+    QStringList rows;
+    if (app.panelUsers)
+        for (int k = 0; k < app.panelUsers->liMessages->countItems(); ++k)
+            rows.append(app.panelUsers->liMessages->getItem(k));
+    return rows;
+}
+
+int AppletRingHost::selectedMessageRow()
+{
+    return app.panelUsers ? app.panelUsers->liMessages->getSelectedIndex() : -1;
+}
+
+void AppletRingHost::selectMessageRow(int row)
+{
+    if (!app.panelUsers)
+        return;
+    app.panelUsers->liMessages->select(row);
+    app.panelUsers->liMessages->makeVisible(row);
+}
+
+void AppletRingHost::startMessageDialog()
+{
+    MessageDialogThread::start(app.dialogHost(), false, QStringLiteral("Message to auctioneer(s)/bidder(s)"),
+                               QString(), QString(), QString(), QString());
+}
+
+void AppletRingHost::startTimeLeftDialog()
+{
+    TimeLeftDialog::start(app.dialogHost(), QStringLiteral("Time Left"));
 }

@@ -34,6 +34,22 @@ public:
     bool playSoundOnNewBid() const override;
     bool doNotLoadSmallImages() const override;
     void refreshViewer() override;
+    // Bids, offers, messages and the time left.
+    QString auctioneerName() const override;
+    QString auctioneerPassword() const override;
+    bool confirmDeleteOffer() const override;
+    void deleteOffer(const QString &data) override;
+    void askYesNo(const QString &title, const QString &question, const QString &action,
+                  const QString &data) override;
+    QString bidderInformation(const QString &name) override;
+    void showBidderInUsersTabs(const QString &name) override;
+    void showLotsTabOffers(bool on) override;
+    bool showLotInLotsTab(const QString &lotNo) override;
+    QStringList messageRows() override;
+    int selectedMessageRow() override;
+    void selectMessageRow(int row) override;
+    void startMessageDialog() override;
+    void startTimeLeftDialog() override;
 
 private:
     AuctioneerApplet &app;

@@ -32,6 +32,7 @@
 #include "PanelAuctionViewer.h"
 #include "PanelControl.h"
 #include "PanelGroups.h"
+#include "PanelImage.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelRing.h"
@@ -42,6 +43,7 @@
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
 #include "Tabs.h"
+#include "TimeLeftDialog.h"
 #include "Utils.h"
 
 #include <QCheckBox>
@@ -440,7 +442,8 @@ bool AuctioneerApplet::action(QObject *source)
         }
         if (idx != -1 && (idx < 0 || idx >= count))
             popDialog(QStringLiteral("LYou can't set the Time Left, the Auction is finished."));
-        // The time-left dialog is built with the dialogs of its own.
+        else
+            TimeLeftDialog::start(dialogHost(), QStringLiteral("Time Left"));
         return true;
     }
     if (source && source == btPanel0NAO) {

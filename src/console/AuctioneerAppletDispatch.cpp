@@ -252,6 +252,17 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
     case Opcodes::assignGroupOrSet:
         groupsMessage(code, text, batch);
         break;
+    // Bids and offers.
+    case Opcodes::bidderChange:
+    case Opcodes::placeOffer:
+    case Opcodes::deleteOffer:
+    case Opcodes::bidWarningLeft:
+    case Opcodes::mouseOverBidButton:
+    case Opcodes::onceMess:
+    case Opcodes::twiceMess:
+    case Opcodes::noRegretMess:
+        bidsInput(code, text);
+        break;
     default:
         // The other families have their own arms; until then their codes change nothing.
         break;
@@ -287,6 +298,7 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
     QList<int> touchedIndexes; // the Lots tab's rows, each once
     Data::LotPtr last;
     bool groupsTouched = false;
+    bool stopped = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const bool isLast = i == lines.size() - 1;
         Fields f(lines.at(i).mid(1));
@@ -301,6 +313,7 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
         const int idx = d.getIndexForLot(lotNo);
         if (!d.inRange(idx) || !highBid || !highBidder) {
             pop(QStringLiteral("LHigh bid update: invalid lot number=") + lotNo);
+            stopped = true;
             break;
         }
         const Data::LotPtr lot = d.vtLots.at(idx);
@@ -328,14 +341,8 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
                 groupsTouched = true;
             }
         }
-        if (isLast) {
-            if (d.inRange(d.currLotIdx) && touched.contains(d.vtLots.at(d.currLotIdx)->lotNo.toUpper()))
-                ringDisplay(Opcodes::highBidUpdate);
-            host.lotsTabHighBids(touchedIndexes);
-            usersMessageState();
-            if (groupsTouched)
-                host.groupsChanged();
-        }
+        if (isLast)
+            highBidBatchRefresh(touched, touchedIndexes, groupsTouched);
         d.lastBidTime = host.nowMs();
         if ((sameText(lot->status, QStringLiteral("SOLD")) ||
              sameText(lot->status, QStringLiteral("(SOLD)"))) &&
@@ -350,11 +357,26 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
         if (isLast && d.isCurrentLot(*lot))
             robotAfterHighBidBatch(*lot);
     }
+    // A bad line ends the batch before its last line: the lines applied before it are shown all the same.
+    if (stopped && !touched.isEmpty())
+        highBidBatchRefresh(touched, touchedIndexes, groupsTouched);
     if (host.robotBidder() > 0)
         timeLastBid = host.nowMs();
     host.viewerChanged(false);
     if (d.timedAuctionSettings->isTimedAuction && last && d.isCurrentLot(*last))
         lotTimer(*last);
+}
+
+void AuctioneerAppletDispatch::highBidBatchRefresh(const QSet<QString> &touched,
+                                                   const QList<int> &touchedIndexes, bool groupsTouched)
+{
+    Data &d = host.data();
+    if (d.inRange(d.currLotIdx) && touched.contains(d.vtLots.at(d.currLotIdx)->lotNo.toUpper()))
+        ringDisplay(Opcodes::highBidUpdate);
+    host.lotsTabHighBids(touchedIndexes);
+    usersMessageState();
+    if (groupsTouched)
+        host.groupsChanged();
 }
 
 bool AuctioneerAppletDispatch::robotHandlesPopup(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +59,9 @@ private:
     // Lots and selling.
     void startSelling(const QString &lotNo, const QStringList *batch);
     void highBidBatch(const QString &text, const QStringList *batch);
+    // The refreshes of a batch, once, for the lots its applied lines touched.
+    void highBidBatchRefresh(const QSet<QString> &touched, const QList<int> &touchedIndexes,
+                             bool groupsTouched);
     void soldOrPassed(char16_t code, const QString &text);
     void lotSkipped();
     void timeElapsed(const QString &text);
@@ -117,6 +122,12 @@ private:
     void memorizeGroup(const QString &text);
     void unMemorizeGroup(const QString &text);
     void assignGroupOrSet(const QStringList &lines);
+    // Bids and offers (AuctioneerAppletDispatchBids.cpp): the bidder of a bid, offers, bid warnings, the
+    // mouse-over notices and the echoes of the calls.
+    void bidsInput(char16_t code, const QString &text);
+    void bidderChange(const QString &text);
+    void offerPlaced(const QString &text);
+    void offerDeleted(const QString &text);
 
     void ringDisplay(char16_t code);
     void ringCountdown(qint64 ms, const QString &caption);

@@ -43,8 +43,10 @@ PanelControl::PanelControl(QWidget *parent, std::function<bool(QObject *, int)> 
     lblHighBid = label(QStringLiteral("High Bid"), 5, 60, 120, 14, Qt::AlignCenter);
     lblHighBidAmount = label(QString(), 5, 79, 120, 18, Qt::AlignCenter);
     lblAsking = label(QStringLiteral("Asking"), 125, 60, 135, 14, Qt::AlignCenter);
-    if (useOffers)
+    if (useOffers) {
         btOffer2Bid = button(QString(), 125, 59, 135, 18);
+        btOffer2Bid->hide(); // shown by the ring while an offer may be bid
+    }
     lblAskingAmount = label(QString(), 125, 79, 135, 18, Qt::AlignCenter);
     lblIncrement = label(QStringLiteral("Increment"), 265, 60, 130, 14, Qt::AlignCenter);
     lblIncAmount = label(QString(), 265, 79, 130, 18, Qt::AlignCenter);

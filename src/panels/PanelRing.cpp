@@ -1,5 +1,6 @@
 #include "PanelRing.h"
 
+#include "AutoImgScrollThread.h"
 #include "CountDownThread.h"
 #include "Data.h"
 #include "ImgMgr.h"
@@ -8,6 +9,7 @@
 #include "Lot.h"
 #include "Opcodes.h"
 #include "PanelControl.h"
+#include "PanelImage.h"
 #include "RingHost.h"
 #include "RingRules.h"
 #include "Tabs.h"
@@ -44,6 +46,15 @@ void setBackground(QWidget *w, const QColor &c)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
     p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// The box and its captions only: the text fields and the list inside keep their own colours.
+void setBoxBackground(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -200,6 +211,7 @@ PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int
     setBackground(lblBidAlert, bgColor);
     liHighBidders = list(List3::USAGE_BIDS, 10, 84, 230, 66);
     btOffer2BidList = button(QStringLiteral("<--"), 245, 107, 30, 20);
+    btOffer2BidList->hide(); // until the offers list has an offer
     liOffers = list(List3::USAGE_OFFERS, 280, 84, 220, 66);
     liMousesOverBidButtons = list(List3::USAGE_BIDS, 280, 84, 220, 66);
     liMousesOverBidButtons->setBackground(Qt::yellow);
@@ -225,7 +237,7 @@ PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int
     r1 = QRect(9, 187, RING_WIDTH - 19, 43);
     rect1Panel = new QWidget(this);
     rect1Panel->setGeometry(r1.adjusted(1, 1, -1, -1));
-    setBackground(rect1Panel, bgColor);
+    setBoxBackground(rect1Panel, bgColor);
     auto inner = [&](QLabel *l) {
         l->setParent(rect1Panel);
         return l;
@@ -266,18 +278,21 @@ PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int
     panelControl = new PanelControl(
         this, [this](QObject *target, int row) { return action(target, row); }, hostRef.data().useOffers);
     panelControl->setGeometry(r2);
-    panelImage = new QWidget(this);
-    panelImage->setGeometry(r2);
-    setBackground(panelImage, Qt::white);
+    panelImage = new PanelImage(this, hostRef, r2);
     tabs->addTab(QStringLiteral("Controls"), panelControl);
     tabs->addTab(QStringLiteral("Image"), panelImage);
     tabs->showPanel(panelControl);
 
     installFilters(this);
+
+    autoImgScrollThread = std::make_unique<AutoImgScrollThread>(
+        this, [this] { press(panelControl->btNextImage); }, 3000);
+    autoImgScrollThread->start();
 }
 
 PanelRing::~PanelRing()
 {
+    autoImgScrollThread.reset();
     cdThread->stopThread();
 }
 
@@ -337,38 +352,24 @@ bool PanelRing::eventFilter(QObject *watched, QEvent *event)
             return QWidget::eventFilter(watched, event);
         if (t != QEvent::MouseButtonRelease)
             return true;
-        if (b == Qt::MiddleButton) {
-            if (bt123->isEnabled())
-                action(bt123);
-            return true;
-        }
-        if (btSell->isEnabled() && btSell->isVisible()) {
+        if (b == Qt::MiddleButton && bt123->isEnabled()) {
+            action(bt123);
+        } else if (b == Qt::RightButton && btSell->isEnabled() && btSell->isVisible()) {
             action(btSell);
-        } else if (btNext->isEnabled() && btNext->isVisible()) {
+        } else if (b == Qt::RightButton && btNext->isEnabled() && btNext->isVisible()) {
             action(btNext);
         } else {
-            // The widget under the mouse, unless it would sell, pass or bid: those run only
-            // by their own click (or as SELL and Next above).
+            // Otherwise the release presses the button under the mouse; over anything else (a field,
+            // a list, a label) there is no press to make.
             auto *button = qobject_cast<QPushButton *>(watched);
-            const QList<QObject *> lotActions = {btPass,
-                                                 panelControl->btPassPlus,
-                                                 btOnSiteBid,
-                                                 btBehalf,
-                                                 btOffer2BidList,
-                                                 bt123,
-                                                 panelControl->bt123Plus,
-                                                 panelControl->btOnSitePriority,
-                                                 panelControl->btOnSitePriorityPlus,
-                                                 panelControl->btSkipLot,
-                                                 panelControl->btUndo,
-                                                 panelControl->btUndoPlus,
-                                                 panelControl->btDecAsking,
-                                                 panelControl->btOffer2Bid};
-            if (button && button->isEnabled() && !lotActions.contains(button))
+            if (button && button->isEnabled() && button->isVisible())
                 action(button);
         }
         return true;
     }
+    if (t == QEvent::KeyRelease && watched == liOffers &&
+        keyUp(watched, static_cast<QKeyEvent *>(event)->key()))
+        return true;
     if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && watched == panelControl->tfIncAmount) {
         auto *ke = static_cast<QKeyEvent *>(event);
         if (ke->key() == Qt::Key_Delete && (ke->modifiers() & Qt::ControlModifier)) {
@@ -408,6 +409,10 @@ bool PanelRing::action2(QObject *target, int row)
         doStopBids();
     else if (target == pc->cbxConditionalSale)
         doConditional();
+    else if (target == btOnSiteBid || target == tfOnSiteAmount || target == tfBuyerNo ||
+             ((target == pc->tfAskingAmount || target == pc->tfIncAmount) &&
+              Utils::trim(static_cast<QLineEdit *>(target)->text()).isEmpty()))
+        doFloorBid(); // Enter in the control panel's empty asking or increment field bids too
     else if (target == pc->tfAskingAmount)
         doAskingField();
     else if (target == pc->btDecAsking)
@@ -420,19 +425,58 @@ bool PanelRing::action2(QObject *target, int row)
         doIncOption(static_cast<QCheckBox *>(target));
     else if (target == pc->cbxUseIncMap)
         doUseIncMap();
+    // Bids, offers and calls.
+    else if (target == pc->liAsking)
+        doAskingListBid(row);
+    else if (target == pc->btOnSitePriority || target == pc->btOnSitePriorityPlus)
+        doPriority();
+    else if (target == btBehalf)
+        doBehalfBid();
+    else if (target == btOffer2BidList)
+        doOfferBid(true);
+    else if (pc->btOffer2Bid && target == pc->btOffer2Bid)
+        doOfferBid(false);
+    else if (target == liOffers)
+        doOfferSelected(row);
+    else if (target == liHighBidders)
+        doBidsListSelected(row);
+    else if (target == liMousesOverBidButtons)
+        doMouseOverSelected(row);
+    else if (target == bt123 || target == pc->bt123Plus)
+        doCall();
+    else if (target == btMousesOverBidButtons)
+        doClearMouseOver();
+    else if (target == btOffers)
+        doShowOffers();
+    else if (target == cbxOffers)
+        doOffersBox();
+    // Messages, time left, not-online sale and lot images.
+    else if (target == btSendStandardMess || target == pc->btSendMessage)
+        doStandardMessage();
+    else if (target == btSendMessWithNeedResponse)
+        doSendMessage();
+    else if (target == btTimeLeft)
+        doTimeLeft();
+    else if (target == btNAO)
+        doNAO();
     else if (target == pc->liImages)
-        showChosenImage(); // telling the others which image is shown belongs to the ring's image handling
-    else if (target == pc->liAsking || target == liHighBidders || target == liOffers ||
-             target == liMousesOverBidButtons)
-        ; // row selections: their operations belong to the bid and offer handling
+        doImageRow(row);
+    else if (target == pc->btNextImage)
+        doNextImage();
+    else if (target == pc->cbxScrollImages)
+        doScrollImages();
     else
         return false;
     return true;
 }
 
-void PanelRing::send(const QString &message)
+bool PanelRing::send(const QString &message)
 {
-    host.writeToServer(message);
+    if (!Utils::isConvertibleToUTF(message)) {
+        host.popDialog(QStringLiteral("LThe request is too long to be sent to the server."));
+        return false;
+    }
+    return host.writeToServer(message);
 }
 
 std::shared_ptr<Lot> PanelRing::currentLot() const
@@ -649,8 +693,6 @@ void PanelRing::doAskingField()
 {
     PanelControl *pc = panelControl;
     const QString text = Utils::trim(pc->tfAskingAmount->text());
-    if (text.isEmpty())
-        return; // an empty asking field places a floor bid, which the bid handling owns
     const double asking = Utils::unsplitDouble(text);
     if (Utils::lessOrEqualZero(asking)) {
         host.popDialog(QStringLiteral("LInvalid Asking amount: ") + text +
@@ -973,15 +1015,6 @@ void PanelRing::populateIncList(const Lot &, double, double increment, double)
     }
 }
 
-void PanelRing::populateOffersList(const Lot &lot)
-{
-    liOffers->clear();
-    for (const auto &offer : lot.vtOffers)
-        if (offer)
-            liOffers->addAmountBidder(Utils::splitDouble(offer->amount) + QStringLiteral("  ") +
-                                      offer->bidderName);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Display
 
@@ -994,9 +1027,9 @@ void PanelRing::setSendMessageButtonState()
 
 void PanelRing::rect1PanelSetBackground(const QColor &c)
 {
-    setBackground(rect1Panel, c);
+    setBoxBackground(rect1Panel, c);
     for (QLabel *l : {lblOnSite, lblBuyerNo, lblBidOnBehalf})
-        setBackground(l, c);
+        setBoxBackground(l, c);
 }
 
 void PanelRing::setLabelTextAndFont(QLabel *label, const QString &text)
@@ -1108,23 +1141,29 @@ void PanelRing::flashBidAlert(bool internet, bool forceRed)
     rect1PanelSetBackground(background(lblBidAlert));
 }
 
-QString PanelRing::bidRow(const OneBid &bid) const
+void PanelRing::putBidRow(const OneBid &bid, int index, bool replacing)
 {
-    // The amount, two blanks, the bidder; " *" marks a bid on behalf.
-    return Utils::splitDouble(Utils::getdouble(bid.amount)) + QStringLiteral("  ") + bid.bidderName +
-           (host.data().isInBehalfList(bid.bidderName) ? QStringLiteral(" *") : QString());
+    // The amount, two blanks, the bidder; " *" after the name marks a bid on behalf. The amount list
+    // aligns the amount of "amount  bidder"; the mark is added after, so it is not taken for the bidder.
+    const QString row =
+        Utils::splitDouble(Utils::getdouble(bid.amount)) + QStringLiteral("  ") + bid.bidderName;
+    if (replacing)
+        liHighBidders->replaceAmountBidder(row, index);
+    else
+        liHighBidders->addAmountBidder(row, index);
+    if (host.data().isInBehalfList(bid.bidderName)) {
+        const int at =
+            index >= 0 && index < liHighBidders->countItems() ? index : liHighBidders->countItems() - 1;
+        liHighBidders->replaceItem(liHighBidders->getItem(at) + QStringLiteral(" *"), at);
+    }
 }
 
 void PanelRing::fillBids(const Lot &lot)
 {
-    Data &d = host.data();
     const ListSS::RefreshHold hold(*liHighBidders);
     liHighBidders->clear();
-    for (const OneBid &bid : lot.vtBids) {
-        const QString name = bid.bidderName;
-        liHighBidders->addItem(Utils::splitDouble(Utils::getdouble(bid.amount)) + QStringLiteral("  ") +
-                               name + (d.isInBehalfList(name) ? QStringLiteral(" *") : QString()));
-    }
+    for (const OneBid &bid : lot.vtBids)
+        putBidRow(bid, -1, false);
     if (liHighBidders->countItems() > 0) {
         liHighBidders->select(0);
         liHighBidders->deselect(0);
@@ -1165,8 +1204,10 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
     // 4. Group tab.
     const bool groupHead = lot.grNbLots >= 1 && sameText(lot.grLotNo, lot.lotNo);
     if (!groupHead) {
+        panelImage->clearList();
         tabs->setTabText(panelImage, QStringLiteral("Image"));
     } else {
+        panelImage->populateList(lot.lotNo);
         tabs->setTabText(panelImage, QStringLiteral("Group"));
         if (host.isViewerShown())
             host.refreshViewer();
@@ -1199,15 +1240,13 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
         // A batch of bids refreshes the list once, not once a row.
         const ListSS::RefreshHold hold(*liHighBidders);
         const int shown = liHighBidders->countItems();
-        for (int j = int(lot.vtBids.size()) - shown - 1; j >= 0; --j) {
-            const OneBid &bid = lot.vtBids.at(j);
-            liHighBidders->addAmountBidder(bidRow(bid), 0);
-        }
+        for (int j = int(lot.vtBids.size()) - shown - 1; j >= 0; --j)
+            putBidRow(lot.vtBids.at(j), 0, false);
     } else if (code == Opcodes::bidderChange) {
         if (liHighBidders->countItems() == lot.vtBids.size()) {
             const ListSS::RefreshHold hold(*liHighBidders);
             for (int k = 0; k < lot.vtBids.size(); ++k)
-                liHighBidders->replaceAmountBidder(bidRow(lot.vtBids.at(k)), k);
+                putBidRow(lot.vtBids.at(k), k, true);
         } else {
             fillBids(lot);
         }
@@ -1351,6 +1390,7 @@ void PanelRing::requestLotImages(const Lot &lot)
     }
     pc->liImages->clear();
     if (!lot.isGroup() && !Utils::isMultiImagesFirstImage(Utils::trim(lot.smallimage))) {
+        autoImgScrollThread->stopScrolling();
         pc->liImages->hide();
         pc->btNextImage->hide();
         pc->cbxScrollImages->hide();
@@ -1368,6 +1408,8 @@ void PanelRing::requestLotImages(const Lot &lot)
         pc->liImages->show();
         pc->btNextImage->show();
         pc->cbxScrollImages->show();
+        if (pc->cbxScrollImages->isChecked())
+            autoImgScrollThread->startScrolling();
     }
 
     ImgMgr *mgr = host.imgMgr();
@@ -1558,9 +1600,8 @@ void PanelRing::updatePanelControl(char16_t code, char16_t subCode, const Lot &l
         pc->cbxReplaceInc2, pc->tfIncAmount,    pc->lblIncrement, pc->lblIncAmount,  pc->liIncrement};
     if (!closed) {
         // 7. Open lot.
-        pc->lblAsking->setVisible(!pc->btOffer2Bid);
-        if (pc->btOffer2Bid)
-            pc->btOffer2Bid->show();
+        // The offer button takes the caption's place only while it offers a bid (populateOffersList).
+        pc->lblAsking->setVisible(!pc->btOffer2Bid || pc->btOffer2Bid->isHidden());
         pc->lblAskingAmount->hide();
         for (QWidget *w : editing)
             w->show();

@@ -11,12 +11,14 @@
 
 #include <memory>
 
+class AutoImgScrollThread;
 class CountDownThread;
 class Lot;
 class OneBid;
 class List3;
 class ListSS;
 class PanelControl;
+class PanelImage;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -63,6 +65,28 @@ public:
     void btSendStandardMessSetLabel(const QString &text);
     // The control panel shows the picture its image list chooses (the 0xBD message and a row chosen).
     void showChosenImage();
+
+    // ---- Bids, offers and calls (PanelRingBids.cpp) ----
+    // A bidder hovering over his bid button, or "~CLEAR" (the 0xBC message).
+    void incMouseOverBidButton(const QString &text);
+    // A key released in the offers list; true when it was consumed.
+    bool keyUp(QObject *target, int key);
+    // The rows of the offers and mouse-over lists are display text: who and what each stands for.
+    struct OfferRow
+    {
+        QString bidder;     // the offer's bidder
+        bool marked;        // a registered bidder not approved: the row and the offer button show "~"
+        QString amountText; // the adjusted amount as the row shows it
+    };
+    QList<OfferRow> offerRows;
+    struct MouseOverRow
+    {
+        QString bidder;
+        double amount;
+    };
+    QList<MouseOverRow> mouseOverRows;
+    // The bidder the control panel's offer button bids for, as its caption shows it ("" when hidden).
+    QString offerButtonBidder;
 
     // ---- Next sellable lot ----
     // nullptr when none; without arguments from the current lot (none when no lot is current).
@@ -139,7 +163,9 @@ public:
     QPushButton *btDummy;
     Tabs *tabs;
     PanelControl *panelControl;
-    QWidget *panelImage;
+    PanelImage *panelImage;
+    // Presses "+" every 3000 ms while Scroll is on; made and started with the ring.
+    std::unique_ptr<AutoImgScrollThread> autoImgScrollThread;
 
     double lastWarningAmount = -1.0;
     QString lastWarningLot;
@@ -185,6 +211,42 @@ private:
     void doIncOption(QCheckBox *box);
     void doUseIncMap();
 
+    // Bids, offers and calls (PanelRingBids.cpp).
+    void doFloorBid();
+    void doAskingListBid(int row);
+    void doPriority();
+    void doBehalfBid();
+    void doOfferBid(bool fromList);
+    void doOfferSelected(int row);
+    void doBidsListSelected(int row);
+    void doMouseOverSelected(int row);
+    void doCall();
+    void doClearMouseOver();
+    void doShowOffers();
+    void doOffersBox();
+    void deleteSelectedOffer(const Lot &lot);
+    void changeOfferBidderStatus(const QString &status);
+    // Shows an Internet bidder in the users tabs.
+    void showBidder(const QString &name);
+    void sendMouseOverClearing();
+    // A bid at amount (the text sent) for the floor ('H', or ']' without an increment) or for an on-behalf
+    // or offer bidder ('F' or '@').
+    void sendBid(const Lot &lot, const QString &amount, const QString &bidder, bool floor);
+    // The offer buttons ("<--" and the control panel's) with the asking caption and field that go with them.
+    void showOfferButtons(bool listButton, bool panelButton, const QString &bidder);
+    // Inserts (or, replacing, puts in place) the row of a bid through the amount list's rule.
+    void putBidRow(const OneBid &bid, int index, bool replacing);
+
+    // Messages, time left, not-online sale and lot images (PanelRingMessages.cpp).
+    void doStandardMessage();
+    void doSendMessage();
+    void doTimeLeft();
+    void doNAO();
+    void doImageRow(int row);
+    void doNextImage();
+    void doScrollImages();
+    void sendImageChoice(const Lot &lot, int k);
+
     // One increment v with no option on, from the increment field or the list.
     void applyIncrementNoOption(const Lot &lot, double h, double a, double i, double v);
     // The lot's amounts read for an increment operation; false (and a text shown) when one is invalid.
@@ -198,14 +260,14 @@ private:
     void choosePicture(const Lot &lot);
     void flashBidAlert(bool internet, bool forceRed);
     void fillBids(const Lot &lot);
-    QString bidRow(const OneBid &bid) const;
     void showClosedLot(char16_t code, const Lot &lot);
     void setSellCaption(const Lot &lot);
     bool isSellChoice(const Lot &lot) const;
     // Refuses (and tells the auctioneer) to sell or pass the lot in the second after an Internet bid.
     bool tooSoonAfterInternetBid(const Lot &lot, const QString &action);
     std::shared_ptr<Lot> currentLot() const;
-    void send(const QString &message);
+    // False (and the auctioneer told) when the request does not fit in one frame.
+    bool send(const QString &message);
 
     RingHost &host;
     RingActionMonitor monitor;

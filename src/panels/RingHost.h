@@ -28,7 +28,8 @@ public:
     virtual int robotBidder() const { return 0; }
     virtual bool isDemo() const { return false; }
     virtual bool showNbPLabel() const { return false; }
-    virtual bool playSoundOnNewBid() const { return false; }
+    // On, as the Auction Control page's box starts.
+    virtual bool playSoundOnNewBid() const { return true; }
     virtual bool doNotLoadSmallImages() const { return false; }
     virtual bool isViewerShown() const { return false; }
     virtual QString currency() const = 0;
@@ -55,4 +56,38 @@ public:
         (void)lotNo, (void)highBid, (void)winner, (void)purchases, (void)limit, (void)record,
             (void)sellRequest, (void)undoRequest, (void)isMultiBuyer, (void)isQtyChoice;
     }
+
+    // ---- Bids, offers, messages and the time left ----
+    // This console's login, carried by the floor-priority request.
+    virtual QString auctioneerName() const { return {}; }
+    virtual QString auctioneerPassword() const { return {}; }
+    // CONFIRM_DELETE_OFFER; the deletion itself (lot | bidder | amount |), without a question.
+    virtual bool confirmDeleteOffer() const { return true; }
+    virtual void deleteOffer(const QString &data) { (void)data; }
+    // A Yes/No question whose Yes performs the action word with its data.
+    virtual void askYesNo(const QString &title, const QString &question, const QString &action,
+                          const QString &data)
+    {
+        (void)title, (void)question, (void)action, (void)data;
+    }
+    // The Participants tab's description of a registered bidder, for the questions about him.
+    virtual QString bidderInformation(const QString &name) { return name; }
+    // The Participants tab shows the bidder and comes to the front; failing that, the All Users tab.
+    virtual void showBidderInUsersTabs(const QString &name) { (void)name; }
+    // The Lots tab's offers list and its caption follow the ring's offers box.
+    virtual void showLotsTabOffers(bool on) { (void)on; }
+    // The Lots tab shows this lot and comes to the front; false when it does not know the lot.
+    virtual bool showLotInLotsTab(const QString &lotNo)
+    {
+        (void)lotNo;
+        return false;
+    }
+    // The Participants tab's canned messages (rows starting with "." are the standard messages), its
+    // selected row (-1: none), and the choice of a row.
+    virtual QStringList messageRows() { return {}; }
+    virtual int selectedMessageRow() { return -1; }
+    virtual void selectMessageRow(int row) { (void)row; }
+    // The message dialog to the auctioneers and bidders, and the time-left dialog.
+    virtual void startMessageDialog() {}
+    virtual void startTimeLeftDialog() {}
 };

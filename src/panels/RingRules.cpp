@@ -117,7 +117,7 @@ QList<double> RingRules::askingList(double asking, double increment, const IncMa
 std::optional<double> RingRules::loweredAsking(double asking, double increment, double highBid,
                                                const IncMap *map)
 {
-    if (Utils::lessOrEqualZero(asking) || highBid < 0)
+    if (Utils::lessOrEqualZero(asking) || Utils::lessOrEqualZero(highBid))
         return std::nullopt;
     const double lowered = map ? map->getPreviousValidAsking(asking) : asking - increment;
     if (Utils::lessOrEqualZero(lowered) || !Utils::greater(lowered, highBid))

@@ -63,7 +63,7 @@ public:
     // The next ten askings shown in the control panel; empty when the asking is 0 (the list then
     // shows one "?" row). map is the auction's table when it is in use, else null.
     static QList<double> askingList(double asking, double increment, const IncMap *map);
-    // The asking that "new ask?" offers, or none when it cannot be lowered.
+    // The asking that "new ask?" offers, or none when it cannot be lowered (no bid yet included).
     static std::optional<double> loweredAsking(double asking, double increment, double highBid,
                                                const IncMap *map);
 

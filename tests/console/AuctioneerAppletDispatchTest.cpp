@@ -425,7 +425,7 @@ TEST_F(DispatchTest, CodesOutsideTheRangeAndOtherFamiliesChangeNothing)
         in(code, "13");
     }
     // In range, but arms of other families or ignored codes.
-    for (char16_t code : {Opcodes::bidderChange, Opcodes::undoSale, Opcodes::showHelp, char16_t(0x22),
+    for (char16_t code : {Opcodes::placeBidLeft, Opcodes::undoSale, Opcodes::showHelp, char16_t(0x22),
                           Opcodes::resetData, Opcodes::TestNIOFW}) {
         in(code, "12|150.0|B7|0|0|auc1|");
     }

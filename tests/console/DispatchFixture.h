@@ -46,6 +46,7 @@ public:
                          .arg(lotNo, highBid, bidder, QString::number(purchases), QString::number(limit)));
     }
     void showRing(bool on) override { calls.append(on ? "ring shown" : "ring hidden"); }
+    void viewerOfferPlaced(const Lot &lot) override { calls.append("viewer offer " + lot.lotNo); }
     void showRightTab(RightTab tab) override
     {
         calls.append(tab == RightTab::Lots     ? "tab Lots"

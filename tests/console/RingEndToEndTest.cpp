@@ -9,8 +9,10 @@
 #include "PanelRing.h"
 #include "RingScript.h"
 #include "TestAuctionServer.h"
+#include "TimeLeftDialog.h"
 #include "Utils.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,4 +140,119 @@ TEST_F(RingEndToEnd, RobotSellsAfterEnoughInternetBidsAndOpensTheNextLot)
     ASSERT_TRUE(QTest::qWaitFor([&] { return status("12") == "SOLD"; }, 20000));
     ASSERT_TRUE(received("713")); // the robot presses Next after the sale
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelRing->lblLotNo->text() == "Lot 13"; }, 20000));
+}
+
+namespace {
+
+// The visible message box whose text holds this, or none.
+MBox *boxWith(const QString &text)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<MBox *>(w);
+            b && b->isVisible() && b->wrappedLines().join(QLatin1Char(' ')).contains(text))
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(RingEndToEnd, FloorBidAtTheAskingComesBackAsTheNewHighBid)
+{
+    PanelRing *ring = app->panelRing;
+    ASSERT_TRUE(server.sendFrame(script->answer("712").value(0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 12"; }, 20000));
+    QTest::mouseClick(ring->btOnSiteBid, Qt::LeftButton);
+    ASSERT_TRUE(received("H12|175.0|On Site|"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->liHighBidders->countItems() == 2; }, 20000));
+    EXPECT_EQ(ring->liHighBidders->getItem(0), "          175  On Site");
+    EXPECT_EQ(ring->liHighBidders->getItem(1), "          150  B7");
+    EXPECT_EQ(ring->panelControl->lblHighBidAmount->text(), "175");
+    EXPECT_EQ(script->highBidder("12"), "On Site");
+}
+
+TEST_F(RingEndToEnd, ABidOfFiveTimesTheAskingWarnsOnceAndGoesOnTheSecondPress)
+{
+    PanelRing *ring = app->panelRing;
+    ASSERT_TRUE(server.sendFrame(script->answer("712").value(0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 12"; }, 20000));
+    ring->tfOnSiteAmount->setText("875");
+    QTest::mouseClick(ring->btOnSiteBid, Qt::LeftButton);
+    MBox *warning = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (warning = boxWith("Are you sure you want to place this bid (875) ?")) != nullptr; },
+        20000));
+    warning->close();
+    QTest::mouseClick(ring->btOnSiteBid, Qt::LeftButton);
+    ASSERT_TRUE(received("H12|875.0|On Site|"));
+    // Requests leave in order: had the first press sent the bid, it would be in the record twice.
+    EXPECT_EQ(server.received().count("H12|875.0|On Site|"), 1);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ring->panelControl->lblHighBidAmount->text() == "875"; }, 20000));
+}
+
+TEST_F(RingEndToEnd, ThreeCallsSendTheirFramesAndTheClearingFrames)
+{
+    PanelRing *ring = app->panelRing;
+    ASSERT_TRUE(server.sendFrame(script->answer("712").value(0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 12"; }, 20000));
+    for (int k = 0; k < 3; ++k)
+        QTest::mouseClick(ring->bt123, Qt::LeftButton);
+    const QString all(QChar(0x8A));
+    const QStringList frames{all + QChar(0x85) + " ", all + QChar(0x86) + " ", all + QChar(0x87) + " ",
+                             QStringLiteral("W") + QChar(0xBC) + "~CLEAR",
+                             QStringLiteral("M") + QChar(0xBC) + " "};
+    ASSERT_TRUE(received(frames.last()));
+    const QStringList got = server.received();
+    qsizetype at = got.indexOf(frames.first());
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(got.mid(at, frames.size()), frames);
+    EXPECT_FALSE(ring->bt123->isEnabled());
+    // The server hands the clearing to every auctioneer, this one too: the mouse-over list is up and empty.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->liMousesOverBidButtons->isVisible(); }, 20000));
+    EXPECT_EQ(ring->liMousesOverBidButtons->countItems(), 0);
+}
+
+TEST_F(RingEndToEnd, AnOfferFromTheServerIsBidFromTheOffersList)
+{
+    PanelRing *ring = app->panelRing;
+    ASSERT_TRUE(server.sendFrame(script->answer("712").value(0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot 12"; }, 20000));
+    EXPECT_FALSE(ring->btOffer2BidList->isVisible());
+    ASSERT_TRUE(server.sendFrame(script->offer("12", "bob", "300.0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->liOffers->countItems() == 1; }, 20000));
+    EXPECT_EQ(ring->liOffers->getItem(0), "          300  bob");
+    EXPECT_TRUE(ring->btOffer2BidList->isVisible());
+    QTest::mouseClick(ring->liOffers, Qt::LeftButton, {}, QPoint(20, 4));
+    QTest::mouseClick(ring->btOffer2BidList, Qt::LeftButton);
+    ASSERT_TRUE(received("F12|175.0|bob|"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ring->liHighBidders->getItem(0) == "          175  bob"; }, 20000));
+    // bob holds the high bid now: his own offer is no longer offered.
+    EXPECT_EQ(ring->liOffers->countItems(), 0);
+    EXPECT_FALSE(ring->btOffer2BidList->isVisible());
+}
+
+TEST_F(RingEndToEnd, TheStatusPanelsTimeLeftButtonSetsTheTimeLeft)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->btPanel0TimeLeft->isVisible(); }, 20000));
+    QTest::mouseClick(app->btPanel0TimeLeft, Qt::LeftButton);
+    TimeLeftDialog *dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<TimeLeftDialog *>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        },
+        20000));
+    EXPECT_EQ(dialog->lblTitle->text(), "Approximate time left to scheduled auction start");
+    EXPECT_FALSE(app->isEnabled());
+    dialog->tfTimeLeft->setText("2:30");
+    QTest::keyClick(dialog->tfTimeLeft, Qt::Key_Return);
+    EXPECT_TRUE(app->isEnabled());
+    ASSERT_TRUE(received(QString(QChar(0xA1)) + "9000000"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app->lblPanel0TimeLeftText->text() == AuctioneerApplet::messPanel0ApproxTimeToStart; },
+        20000));
+    EXPECT_EQ(script->timeLeftText(), "9000000");
 }

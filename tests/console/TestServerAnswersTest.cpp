@@ -141,12 +141,57 @@ TEST(TestServerAnswers, EachRequestGetsTheServersAnswer)
         {"generate the pages with a wrong password", {}, "Nauc1|x|", {}},
         {"message to all bidders", {}, "MLMessage from Auctioneer:\nHello", {}},
         {"ready", {}, ";auc1|", {}},
+        {"on-behalf bid; the server adds the increment",
+         {"72"},
+         "F2|160.0|Phone|",
+         {"w2|160.0|Phone|170.0|10.0|alice|-1|-1|"}},
+        {"on-behalf bid with its asking and increment",
+         {"72"},
+         "@2|160.0|Phone|320.0|160.0|",
+         {"w2|160.0|Phone|320.0|160.0|alice|-1|-1|"}},
+        {"on-behalf bid that came too late", {"72"}, "F2|150.0|Phone|", {}},
+        {"floor priority at the Internet bid",
+         {"72"},
+         "p2|150|alice|auc1|pw|",
+         {"w2|150|On Site|160.0|10.0|alice|-1|-1|"}},
+        {"floor priority at a bid the server no longer holds", {"72"}, "p2|120|bob|auc1|pw|", {}},
+        {"floor priority with a wrong password", {"72"}, "p2|150|alice|auc1|x|", {}},
+        {"floor priority over the floor", {"72", "p2|150|alice|auc1|pw|"}, "p2|150|On Site|auc1|pw|", {}},
+        {"buyer change of a floor bid", {"72", "H2|160.0|7|"}, "x2|160.0|7|42|", {"x2|160.0|7|42|"}},
+        {"buyer change of a bid that is not there", {}, "x2|160.0|7|42|", {}},
+        {"time left for every console", {}, code(0xA1) + "9000000", {code(0xA1) + "9000000"}},
+        {"time left that is not a number", {}, code(0xA1) + "soon", {}},
+        {"forwarded to the auctioneers, this one too", {}, "W" + code(0xBD) + "2|1|", {code(0xBD) + "2|1|"}},
+        {"a call goes to everyone but the caller", {"72"}, code(0x8A) + code(0x85) + " ", {}},
     };
     for (const Case &c : cases) {
         auto script = smallSaleScript();
         for (const QString &r : c.before)
             script->answer(r);
         EXPECT_EQ(script->answer(c.request), c.answers) << c.what;
+    }
+}
+
+TEST(TestServerAnswers, OffersAreKeptAndGoToTheConsole)
+{
+    auto script = smallSaleScript();
+    EXPECT_EQ(script->offerByAnother(0), "") << "no lot is being sold";
+    EXPECT_EQ(script->offer("3", "bob", "250.0"), "") << "the lot is sold";
+    EXPECT_EQ(script->offer("9", "bob", "250.0"), "") << "no such lot";
+    EXPECT_EQ(script->offer("2", "bob", "200.0"), code(0x81) + "2|bob|200.0|1.0|yes|1|");
+    // A bidder's second offer replaces the first; the state holds the offers as they stand.
+    EXPECT_EQ(script->offer("2", "bob", "210.0"), code(0x81) + "2|bob|210.0|1.0|yes|2|");
+    RingScript::LotState lot;
+    ASSERT_TRUE(script->lotState("2", lot));
+    ASSERT_EQ(lot.offers.size(), 2);
+    EXPECT_EQ(lot.offers.at(1).bidder, "bob");
+    EXPECT_EQ(lot.offers.at(1).amount, "210.0");
+    script->answer("72");
+    for (quint32 choice = 0; choice < 12; ++choice) {
+        const QStringList f = script->offerByAnother(choice).mid(1).split(P);
+        ASSERT_GE(f.size(), 6) << choice;
+        EXPECT_NE(f.at(1), "alice") << "the high bidder makes no offer";
+        EXPECT_GE(Utils::getdouble(f.at(2)), 160.0) << "at the asking or above";
     }
 }
 

@@ -302,7 +302,7 @@ TEST_F(PanelRingTest, CtrlDeleteRemovesATypedIncrement)
     EXPECT_TRUE(host.sent.isEmpty());
 }
 
-TEST_F(PanelRingTest, RightReleasePressesSellThenNextNeverOtherLotButtons)
+TEST_F(PanelRingTest, RightReleasePressesSellThenNextElseTheButtonUnderTheMouse)
 {
     lot12->highBid = "150";
     QTest::mousePress(ring->lblTitle, Qt::RightButton);
@@ -310,17 +310,32 @@ TEST_F(PanelRingTest, RightReleasePressesSellThenNextNeverOtherLotButtons)
     QTest::mouseRelease(ring->lblTitle, Qt::RightButton);
     EXPECT_EQ(host.sent, QStringList{"812|150|B7|"});
 
-    // SELL and Next disabled: a right release over PASS does not pass the lot.
+    // SELL and Next disabled: a right release presses the button under the mouse, and only a button.
     host.sent.clear();
     lot12->highBid = "0.0";
     show(Opcodes::undoLotBid);
     ASSERT_FALSE(ring->btSell->isEnabled());
     ASSERT_FALSE(ring->btNext->isEnabled());
-    QTest::mouseRelease(ring->btPass, Qt::RightButton);
     QTest::mouseRelease(ring->tfReserveAmount, Qt::RightButton);
+    QTest::mouseRelease(ring->lblTitle, Qt::RightButton);
     EXPECT_TRUE(host.sent.isEmpty());
+    QTest::mouseRelease(ring->btPass, Qt::RightButton);
+    EXPECT_EQ(host.sent, QStringList{"a12|0.0|B7|"});
+    host.sent.clear();
+    QTest::mouseRelease(ring->btOnSiteBid, Qt::RightButton);
+    QTest::mouseRelease(pc().btSkipLot, Qt::RightButton);
+    EXPECT_EQ(host.sent, QStringList({"H12|175.0|On Site|", "713"}));
+    host.sent.clear();
+    // The middle button presses the call button, or, while it is disabled, the button under the mouse.
+    QTest::mouseRelease(ring->btPass, Qt::MiddleButton);
+    EXPECT_EQ(host.sent, QStringList{QString(QChar(0x8A)) + QChar(0x85) + " "});
+    ring->bt123->setEnabled(false);
+    host.sent.clear();
+    QTest::mouseRelease(ring->btPass, Qt::MiddleButton);
+    EXPECT_EQ(host.sent, QStringList{"a12|0.0|B7|"});
 
     // Closed lot: the right release opens the next lot.
+    host.sent.clear();
     lot12->status = "PASS";
     show(Opcodes::lotPASS);
     QTest::mouseRelease(ring->lblTitle, Qt::RightButton);
@@ -518,6 +533,8 @@ TEST_F(PanelRingTest, PicturesOfTheLotOnSaleAndTheNextAreAskedForAndTheOthersDro
     ring->action(pc().liImages, 1);
     EXPECT_EQ(pc().pictureName, "../lots/rug-2-2.jpg");
     EXPECT_TRUE(mgr.cachedNames().contains("../lots/rug-2-2.jpg"));
-    EXPECT_TRUE(host.sent.isEmpty());
+    // The other auctioneers and the bidders are told which picture is shown.
+    EXPECT_EQ(host.sent,
+              QStringList({QStringLiteral("W\u00BD14|1|"), QStringLiteral("M\u00BD14|rug-2-2.jpg|")}));
     web.stop();
 }

@@ -44,6 +44,38 @@ public:
     QObject *pictureReceiver = nullptr;
     QString lotsTabLot;
 
+    // The window's other hooks the ring calls, recorded in order with their arguments.
+    QStringList ringCalls;
+    bool confirmDelete = true;
+    bool viewerShown = false;
+    QStringList messages; // the Participants tab's canned messages
+    int selectedMessage = -1;
+    QString auctioneerName() const override { return QStringLiteral("auc1"); }
+    QString auctioneerPassword() const override { return QStringLiteral("secret"); }
+    bool confirmDeleteOffer() const override { return confirmDelete; }
+    void deleteOffer(const QString &data) override { ringCalls.append("delete offer " + data); }
+    void askYesNo(const QString &title, const QString &question, const QString &action,
+                  const QString &data) override
+    {
+        ringCalls.append("ask [" + title + "] [" + question + "] " + action + " " + data);
+    }
+    QString bidderInformation(const QString &name) override { return "about " + name; }
+    void showBidderInUsersTabs(const QString &name) override { ringCalls.append("show bidder " + name); }
+    void showLotsTabOffers(bool on) override { ringCalls.append(on ? "lots offers on" : "lots offers off"); }
+    bool showLotInLotsTab(const QString &lotNo) override
+    {
+        ringCalls.append("lots tab " + lotNo);
+        return true;
+    }
+    QStringList messageRows() override { return messages; }
+    int selectedMessageRow() override { return selectedMessage; }
+    void selectMessageRow(int row) override { selectedMessage = row; }
+    void startMessageDialog() override { ringCalls.append("message dialog"); }
+    void startTimeLeftDialog() override { ringCalls.append("time left dialog"); }
+    void playSound(const QString &name) override { ringCalls.append("sound " + name); }
+    bool isViewerShown() const override { return viewerShown; }
+    void refreshViewer() override { ringCalls.append("viewer"); }
+
     // Appends an open lot; returns it for further setting.
     std::shared_ptr<Lot> addLot(const QString &lotNo, const QString &title = QStringLiteral("Chair"))
     {
@@ -61,11 +93,12 @@ public:
         lot.highBid = amount;
         lot.highBidder = bidder;
     }
-    void addInternetBidder(const QString &name)
+    void addInternetBidder(const QString &name, const QString &status = QStringLiteral("A"))
     {
         auto b = std::make_shared<BidderData>();
         b->biddername = name;
-        b->status = QStringLiteral("A");
+        b->password = name + QStringLiteral("-pw");
+        b->status = status;
         model.vtRegBidders.append(b);
         model.htRegBidders.insert(name.toUpper(), b);
         model.hasRegBidderList = true;

@@ -157,7 +157,10 @@ TEST(RingRulesAsking, TenAskingsWithAndWithoutTable)
     EXPECT_EQ(RingRules::loweredAsking(100, 10, 50, nullptr), 90.0);
     EXPECT_EQ(RingRules::loweredAsking(100, 10, 90, nullptr), std::nullopt);
     EXPECT_EQ(RingRules::loweredAsking(0, 10, 0, nullptr), std::nullopt);
-    EXPECT_EQ(RingRules::loweredAsking(110, 0, 0, &map), 100.0);
+    EXPECT_EQ(RingRules::loweredAsking(110, 0, 50, &map), 100.0);
+    // No bid yet: "new ask?" offers nothing, with or without the table.
+    EXPECT_EQ(RingRules::loweredAsking(110, 0, 0, &map), std::nullopt);
+    EXPECT_EQ(RingRules::loweredAsking(100, 10, 0, nullptr), std::nullopt);
     EXPECT_EQ(RingRules::loweredAsking(0, 0, 0, &map), std::nullopt); // the table's lowest value
 }
 

@@ -99,6 +99,7 @@ void RingScript::loadStateLocked(const AuctionStateBuilder &state)
     stopBids = sameText(state.stopBids, QStringLiteral("true"));
     nao = sameText(state.nao, QStringLiteral("yes"));
     guestLoginAllowed = !Utils::trim(state.allowGuestLogin).startsWith(QLatin1Char('N'), Qt::CaseInsensitive);
+    timeLeft = state.timeLeft;
     QStringList incItems{state.enableIncMap, state.useIncMap};
     incItems += state.incRows;
     incItems.append(QStringLiteral("END"));
@@ -170,6 +171,7 @@ std::optional<AuctionStateBuilder> RingScript::stateBuilder() const
     if (incMap.enableIncMap)
         b.useIncMap = incMap.useIncMap ? QStringLiteral("yes") : QStringLiteral("no");
     b.allowGuestLogin = guestLoginAllowed ? QStringLiteral("Y") : QStringLiteral("N");
+    b.timeLeft = timeLeft;
     if (incMapReplaced) {
         b.incRows.clear();
         for (qsizetype i = 0; i < incMap.fromVal.size(); ++i)
@@ -318,6 +320,66 @@ bool RingScript::internetBidAndSend(quint32 choice, const Sender &send)
     std::lock_guard lock(mutex);
     const QString bid = bidByAnotherLocked(choice);
     return !bid.isEmpty() && send({bid});
+}
+
+QString RingScript::offerLocked(LotState &lot, const QString &bidder, const QString &offerAmount)
+{
+    if (finished || !lot.status.isEmpty() || Utils::trim(bidder).isEmpty() ||
+        !Utils::greaterThanZero(amount(offerAmount)))
+        return {};
+    for (qsizetype i = 0; i < lot.offers.size(); ++i)
+        if (sameText(lot.offers.at(i).bidder, bidder)) {
+            lot.offers.removeAt(i);
+            break;
+        }
+    lot.offers.append(Bid{bidder, offerAmount});
+    return QString(QChar(0x81)) + lot.lotNo + DL + bidder + DL + offerAmount + DL + QStringLiteral("1.0") +
+           DL + QStringLiteral("yes") + DL + decimal(++offerSeqNo) + DL;
+}
+
+QString RingScript::offer(const QString &lotNo, const QString &bidder, const QString &offerAmount)
+{
+    std::lock_guard lock(mutex);
+    const auto it = lots.find(lotNo.toUpper());
+    return it == lots.end() ? QString() : offerLocked(*it, bidder, offerAmount);
+}
+
+QString RingScript::offerByAnother(quint32 choice)
+{
+    std::lock_guard lock(mutex);
+    return offerByAnotherLocked(choice);
+}
+
+QString RingScript::offerByAnotherLocked(quint32 choice)
+{
+    const auto it = lots.find(current.toUpper());
+    if (current.isEmpty() || it == lots.end() || !biddingOpen(*it))
+        return {};
+    QStringList others;
+    for (const QString &name : std::as_const(loggedIn))
+        if (!sameText(name, it->highBidder))
+            others.append(name);
+    if (others.isEmpty())
+        return {};
+    const QString bidder = others.at(qsizetype(choice % quint32(others.size())));
+    // At the asking or one or two increments above it.
+    const double step = std::max(0.0, amount(it->increment));
+    const double offerAmount = amount(it->asking) + double((choice / 7) % 3) * step;
+    return offerLocked(*it, bidder, number(offerAmount));
+}
+
+bool RingScript::offerAndSend(quint32 choice, const Sender &send)
+{
+    // Sent while the model is locked, as the bids are.
+    std::lock_guard lock(mutex);
+    const QString message = offerByAnotherLocked(choice);
+    return !message.isEmpty() && send({message});
+}
+
+QString RingScript::timeLeftText() const
+{
+    std::lock_guard lock(mutex);
+    return timeLeft;
 }
 
 QString RingScript::currentLot() const

@@ -16,10 +16,11 @@
 
 // The server's side of the sale for the test auction server: keeps the lots, their bids and offers,
 // the bidders and the auction's flags as the server would, and answers each request of the console
-// with the messages the server sends back (start selling, bids, sales and passes with the buyer's
-// totals, asking, increment, reserve and quantity updates, undo of a status or a bid, deleted
-// offers, stop bids, the not-online mode, guest logins, the end of the auction...). It also makes
-// the Internet bids of the simulated bidders. Once given a state (loadState), the Auction State it
+// with the messages the server sends back (start selling, floor, on-behalf and offer bids, the floor's
+// priority and buyer changes, sales and passes with the buyer's totals, asking, increment, reserve and
+// quantity updates, undo of a status or a bid, deleted offers, stop bids, the not-online mode, the time
+// left, messages between auctioneers, guest logins, the end of the auction...). It also makes the
+// Internet bids and offers of the simulated bidders. Once given a state (loadState), the Auction State it
 // hands out follows the sale. Thread-safe: the server's session thread and a bidder thread may call
 // it; the ...AndSend forms send while the model is locked, so the messages leave in the order the
 // model changed.
@@ -58,6 +59,16 @@ public:
     // The same by one of the logged-in bidders other than the high bidder, chosen by choice.
     QString internetBidByAnother(quint32 choice);
     bool internetBidAndSend(quint32 choice, const Sender &send);
+
+    // An offer (absentee bid) of this bidder on a lot, as the 0x81 message the server sends; the server
+    // keeps it (a second offer of the same bidder replaces the first). "" for an unknown or closed lot.
+    QString offer(const QString &lotNo, const QString &bidder, const QString &amount);
+    // An offer on the lot being sold, at or above its asking, by one of the logged-in bidders other than
+    // the high bidder, chosen by choice; "" when there is none to make.
+    QString offerByAnother(quint32 choice);
+    bool offerAndSend(quint32 choice, const Sender &send);
+    // The time left the server tells every console (milliseconds, as text).
+    QString timeLeftText() const;
 
     // ---- for the settings panel's answers (SettingsScript) ----
     // The Auction State as the sale stands now, before it is written; nullopt before loadState.
@@ -135,6 +146,10 @@ private:
     QStringList answerAuction(QChar code, const QString &body);
     QStringList floorBid(LotState &lot, const QString &amount, const QString &buyer, const QString &asking,
                          const QString &increment);
+    QStringList floorPriority(LotState &lot, const QString &bid, const QString &bidder);
+    QStringList buyerChange(LotState &lot, const QString &bid, const QString &present, const QString &buyer);
+    QString offerLocked(LotState &lot, const QString &bidder, const QString &amount);
+    QString offerByAnotherLocked(quint32 choice);
     QStringList undoStatus(LotState &lot);
     QStringList undoBid(LotState &lot, const QStringList &f);
     QStringList lotData(const LotState &lot) const;
@@ -164,6 +179,8 @@ private:
     bool stopBids = false;
     bool nao = false;
     bool guestLoginAllowed = true;
+    QString timeLeft = QStringLiteral("0");
+    int offerSeqNo = 0;
     IncMap incMap;
     bool incMapReplaced = false; // the state then carries incMap's rows
     std::optional<AuctionStateBuilder> original;

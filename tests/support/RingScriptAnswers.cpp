@@ -53,6 +53,10 @@ QStringList RingScript::answerLocked(const QString &request)
     case 'a':
     case ']':
     case 'H':
+    case 'F':
+    case '@':
+    case 'p':
+    case 'x':
     case 'C':
     case 'D':
     case '.':
@@ -111,10 +115,19 @@ QStringList RingScript::answerRing(QChar code, const QStringList &f, const QStri
     }
     case ']': // lot | bid | buyer | new asking | new increment |
         return floorBid(lot, f.value(1), f.value(2), f.value(3), f.value(4));
-    case 'H': { // lot | bid | buyer |
+    case 'H':   // lot | bid | buyer |
+    case 'F': { // lot | bid | on-behalf or offer bidder |
         const QString asking = nextAsking(lot, amount(f.value(1)));
         return floorBid(lot, f.value(1), f.value(2), asking, nextIncrement(lot, amount(asking)));
     }
+    case '@': // lot | bid | bidder | new asking | new increment |
+        return floorBid(lot, f.value(1), f.value(2), f.value(3), f.value(4));
+    case 'p': // lot | high bid | high bidder | name | password |: the floor takes the Internet bid's amount
+        if (!sameAuctioneer(f.value(3), f.value(4)))
+            return {};
+        return floorPriority(lot, f.value(1), f.value(2));
+    case 'x': // lot | amount | present buyer | new buyer |
+        return buyerChange(lot, f.value(1), f.value(2), f.value(3));
     case 'C': // lot | asking
         lot.asking = Utils::trim(f.value(1));
         return {request};
@@ -153,6 +166,32 @@ QStringList RingScript::answerRing(QChar code, const QStringList &f, const QStri
     default:
         return {};
     }
+}
+
+QStringList RingScript::floorPriority(LotState &lot, const QString &bid, const QString &bidder)
+{
+    // Only while the Internet bidder the auctioneer saw still holds that high bid.
+    if (!biddingOpen(lot) || lot.bids.isEmpty() || !Utils::equal(amount(bid), amount(lot.highBid)) ||
+        !sameText(bidder, lot.highBidder) || sameText(bidder, QStringLiteral("On Site")))
+        return {};
+    return {placeBid(lot, lot.highBid, QStringLiteral("On Site"))};
+}
+
+QStringList RingScript::buyerChange(LotState &lot, const QString &bid, const QString &present,
+                                    const QString &buyer)
+{
+    if (Utils::trim(buyer).isEmpty())
+        return {};
+    for (qsizetype i = 0; i < lot.bids.size(); ++i) {
+        Bid &b = lot.bids[i];
+        if (!sameText(b.bidder, present) || !Utils::equal(amount(b.amount), amount(bid)))
+            continue;
+        b.bidder = buyer;
+        if (i == 0)
+            lot.highBidder = buyer;
+        return {QStringLiteral("x") + lot.lotNo + DL + bid + DL + present + DL + buyer + DL};
+    }
+    return {};
 }
 
 QStringList RingScript::undoStatus(LotState &lot)
@@ -218,6 +257,15 @@ QStringList RingScript::answerAuction(QChar code, const QString &body)
     case 0xD1: // "yes" or "no"
         nao = sameText(body, QStringLiteral("yes"));
         return {QString(code) + body};
+    case 0xA1: { // milliseconds, 0 for none: every console shows it
+        const qint64 ms = Utils::getlong(body);
+        if (ms < 0)
+            return {};
+        timeLeft = decimal(ms);
+        return {QString(code) + timeLeft};
+    }
+    case 'W': // to every auctioneer, this one too (the image shown, the mouse-over lists cleared)
+        return body.isEmpty() ? QStringList{} : QStringList{body};
     case 'o': { // sub-code 'a' and "yes" or "no": the auction's increment table on or off
         const QString value = body.mid(1);
         if (!body.startsWith(QLatin1Char('a')) ||

@@ -393,6 +393,10 @@ int main(int argc, char **argv)
             if (server.sessionOpen())
                 script->internetBidAndSend(quint32(random()),
                                            [&](const QStringList &bid) { return server.sendFrames(bid); });
+            // Now and then an absentee bidder leaves an offer on the lot being sold.
+            if (server.sessionOpen() && random() % 3 == 0)
+                script->offerAndSend(quint32(random()),
+                                     [&](const QStringList &offer) { return server.sendFrames(offer); });
             // Now and then someone logs in or out, or a text arrives.
             const unsigned choice = unsigned(random());
             if (server.sessionOpen()) {
