@@ -24,6 +24,7 @@
 #include "PanelSettings.h"
 #include "PanelUsers.h"
 #include "ReadZipAs.h"
+#include "SoundsKVT.h"
 #include "Tabs.h"
 
 #include <QDateTime>
@@ -335,6 +336,35 @@ void AppletDispatchHost::lotsTabHighBids(const QList<int> &touchedIndexes)
 PanelSettings *AppletDispatchHost::settingsPanel()
 {
     return app.panelSettings;
+}
+
+void AppletDispatchHost::bidderLoginSound()
+{
+    if (app.panelSettings && app.panelSettings->ps1->soundOnBidderLogin() && app.soundsKVT)
+        app.soundsKVT->playSound(QStringLiteral("bidderin"));
+}
+
+void AppletDispatchHost::remAuthIgnoreChanged(bool ignore)
+{
+    if (app.bridgeAuc)
+        app.bridgeAuc->setRemAuthEnabledIgnore(ignore);
+    if (app.panelSettings) {
+        app.panelSettings->ps1->setToggleRemAuthButtonState();
+        app.panelSettings->ps2->displaySettings();
+    }
+}
+
+void AppletDispatchHost::lotsTabOffersChanged(const QStringList &bidders)
+{
+    PanelLots *lots = app.panelLots;
+    const Data::LotPtr lot = lots ? lots->getSelectedLot() : nullptr;
+    if (!lot)
+        return;
+    bool concerned = bidders.isEmpty();
+    for (const QString &b : bidders)
+        concerned = concerned || lot->getOffer(b);
+    if (concerned)
+        lots->populateOffersList(*lot);
 }
 
 void AppletDispatchHost::redisplayTabs()

@@ -70,6 +70,9 @@ public:
 
     // Settings panel.
     PanelSettings *settingsPanel() override;
+    void bidderLoginSound() override;
+    void remAuthIgnoreChanged(bool ignore) override;
+    void lotsTabOffersChanged(const QStringList &bidders) override;
     void setTimedAuctionBox(bool on) override;
 
     // The auction viewer, while it is shown.

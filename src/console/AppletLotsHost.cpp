@@ -1,5 +1,8 @@
 #include "AppletLotsHost.h"
 
+#include "PanelAllUsers.h"
+#include "Tabs.h"
+
 #include "AucUtils.h"
 #include "AuctioneerApplet.h"
 #include "ImgMgr.h"
@@ -102,4 +105,19 @@ void AppletLotsHost::askYesNo(const QString &title, const QString &question, con
 void AppletLotsHost::openLotActionDialog(const QString &startLotNo)
 {
     LotActionDialogThread::start(app.dialogHost(), startLotNo, QStringLiteral("Actions on Lots"));
+}
+
+QString AppletLotsHost::bidderInformation(const QString &name)
+{
+    return app.bidderInformation(name);
+}
+
+void AppletLotsHost::showBidderInUsersPages(const QString &name, bool internetBidder)
+{
+    if (internetBidder) {
+        app.showBidderInUsersTabs(name);
+        return;
+    }
+    if (app.tabsRight && app.panelAllUsers && app.panelAllUsers->displayUser(name))
+        app.tabsRight->showPanel(app.panelAllUsers);
 }

@@ -29,6 +29,8 @@ public:
     void askYesNo(const QString &title, const QString &question, const QString &action,
                   const QString &data) override;
     void openLotActionDialog(const QString &startLotNo) override;
+    QString bidderInformation(const QString &name) override;
+    void showBidderInUsersPages(const QString &name, bool internetBidder) override;
 
 private:
     AuctioneerApplet &app;

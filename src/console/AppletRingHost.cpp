@@ -164,21 +164,12 @@ void AppletRingHost::askYesNo(const QString &title, const QString &question, con
 
 QString AppletRingHost::bidderInformation(const QString &name)
 {
-    auto lock = app.data->lock();
-    const Data::BidderPtr record = app.data->getBidderData(name);
-    return record ? PanelUsers::buildTextArea(*record) : name;
+    return app.bidderInformation(name);
 }
 
 void AppletRingHost::showBidderInUsersTabs(const QString &name)
 {
-    if (!app.tabsRight)
-        return;
-    if (app.panelUsers && app.panelUsers->displayUser(name)) {
-        app.tabsRight->showPanel(app.panelUsers);
-        return;
-    }
-    if (app.panelAllUsers && app.panelAllUsers->displayUser(name))
-        app.tabsRight->showPanel(app.panelAllUsers);
+    app.showBidderInUsersTabs(name);
 }
 
 void AppletRingHost::showLotsTabOffers(bool on)

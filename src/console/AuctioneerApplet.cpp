@@ -1112,3 +1112,22 @@ void AuctioneerApplet::pushCurrentInfo()
     if (!info.isEmpty())
         aucUtils->writeLineToAllClients(info);
 }
+
+QString AuctioneerApplet::bidderInformation(const QString &name)
+{
+    auto lock = data->lock();
+    const Data::BidderPtr record = data->getBidderData(name);
+    return record ? PanelUsers::buildTextArea(*record) : name;
+}
+
+void AuctioneerApplet::showBidderInUsersTabs(const QString &name)
+{
+    if (!tabsRight)
+        return;
+    if (panelUsers && panelUsers->displayUser(name)) {
+        tabsRight->showPanel(panelUsers);
+        return;
+    }
+    if (panelAllUsers && panelAllUsers->displayUser(name))
+        tabsRight->showPanel(panelAllUsers);
+}

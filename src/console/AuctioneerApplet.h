@@ -115,6 +115,10 @@ public:
     // Opens the server base URL followed by page, an address that carries the password, through a
     // short-lived local page: the password reaches no command line and no log.
     void popPasswordDocument(const QString &page);
+    // The Participants tab's description of a registered bidder (the name alone when there is no record).
+    QString bidderInformation(const QString &name);
+    // Shows the bidder in the Participants tab when he is listed there, else in the All Users tab.
+    void showBidderInUsersTabs(const QString &name);
     void uncheckDisableGuestLogin();
     void closeSellSamePriceDialog() {}
     // The window as the dialogs reach it; made with the window, usable from any thread.

@@ -109,6 +109,7 @@ void AuctioneerAppletDispatch::bidderInOut(char16_t code, const QString &text)
         const int idx = d.addBidder(names);
         if (idx < 0)
             return;
+        host.bidderLoginSound();
         // A bidder already logged in keeps his one row: the model gives his place and inserts nothing.
         if (users && d.vtBidders.size() > before)
             users->addBidder(idx);

@@ -141,6 +141,8 @@ public:
     // ---- Settings panel, auctioneers and chat ----
     // The settings panel and its pages; null until the panels are built.
     virtual PanelSettings *settingsPanel() { return nullptr; }
+    // A bidder logged in: the sound, when the Auction Control page's box asks for it.
+    virtual void bidderLoginSound() {}
     // The Groups tab's message button follows the number of auctioneers.
     virtual void setGroupsSendMessageButtonState() {}
     // ---- Groups and sets ----

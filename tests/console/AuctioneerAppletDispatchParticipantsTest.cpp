@@ -68,11 +68,12 @@ TEST_F(DispatchParticipantsTest, LoginsAndLogoutsReachModelAndTabOnceEach)
         QStringList rows;
         int nbBiddersAll;
         QString popup;
+        bool sound = false; // the bidder-login sound is asked for (the window plays it when its box is on)
     } steps[] = {
-        {'u', "1||carl|", {"carl"}, {"carl"}, 1, ""},
-        {'u', "2|x| ann ", {"ann", "carl"}, {"ann", "carl"}, 2, ""},
-        {'u', "2||ANN", {"ann", "carl"}, {"ann", "carl"}, 2, ""}, // already in: no second row
-        {'u', "3||bob", {"ann", "bob", "carl"}, {"ann", "bob", "carl"}, 3, ""},
+        {'u', "1||carl|", {"carl"}, {"carl"}, 1, "", true},
+        {'u', "2|x| ann ", {"ann", "carl"}, {"ann", "carl"}, 2, "", true},
+        {'u', "2||ANN", {"ann", "carl"}, {"ann", "carl"}, 2, "", true}, // already in: no second row
+        {'u', "3||bob", {"ann", "bob", "carl"}, {"ann", "bob", "carl"}, 3, "", true},
         {'v', "3||zed", {"ann", "bob", "carl"}, {"ann", "bob", "carl"}, 3, ""}, // unknown: -1, nothing
         {'v', "2||", {"ann", "bob", "carl"}, {"ann", "bob", "carl"}, 2, ""},    // no names: count only
         {'u',
@@ -85,7 +86,9 @@ TEST_F(DispatchParticipantsTest, LoginsAndLogoutsReachModelAndTabOnceEach)
     };
     for (const auto &s : steps) {
         host.popups.clear();
+        host.calls.clear();
         in(s.code, s.text);
+        EXPECT_EQ(host.has("bidder login sound"), s.sound) << s.text.toStdString();
         EXPECT_EQ(host.model.vtBidders, s.model) << s.text.toStdString();
         EXPECT_EQ(rows(users->liBidders), s.rows) << s.text.toStdString();
         EXPECT_EQ(host.model.nbBiddersAll, s.nbBiddersAll) << s.text.toStdString();

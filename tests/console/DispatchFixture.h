@@ -47,6 +47,7 @@ public:
     }
     void showRing(bool on) override { calls.append(on ? "ring shown" : "ring hidden"); }
     void viewerOfferPlaced(const Lot &lot) override { calls.append("viewer offer " + lot.lotNo); }
+    void bidderLoginSound() override { calls.append("bidder login sound"); }
     void showRightTab(RightTab tab) override
     {
         calls.append(tab == RightTab::Lots     ? "tab Lots"
