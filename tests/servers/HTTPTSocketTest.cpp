@@ -177,8 +177,16 @@ TEST(TunnelHandles, UnguessableAndDistinct)
             ASSERT_TRUE(c.isDigit()) << h.toStdString();
         ASSERT_LE(h.size(), 39);
     }
-    int longOnes = 0;
-    for (const QString &h : seen)
-        longOnes += h.size() >= 37; // all but about one in a thousand of 128-bit values
-    EXPECT_GE(longOnes, 1990);
+    // Every one of the 128 bits is seen both set and clear: a count, a clock or a narrower
+    // generator would leave high bits fixed. Chance of a false failure: 2^-1992.
+    unsigned __int128 anySet = 0, allSet = ~static_cast<unsigned __int128>(0);
+    for (const QString &h : seen) {
+        unsigned __int128 v = 0;
+        for (const QChar c : h)
+            v = v * 10 + unsigned(c.digitValue());
+        anySet |= v;
+        allSet &= v;
+    }
+    EXPECT_TRUE(anySet == ~static_cast<unsigned __int128>(0)) << "some bit never set";
+    EXPECT_TRUE(allSet == 0) << "some bit always set";
 }
