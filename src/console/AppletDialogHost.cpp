@@ -5,6 +5,8 @@
 #include "PanelLogin.h"
 #include "PanelRing.h"
 
+#include <QLineEdit>
+
 AppletDialogHost::AppletDialogHost(AuctioneerApplet &app) : app(app) {}
 
 QWidget *AppletDialogHost::dialogOwner()
@@ -155,4 +157,27 @@ void AppletDialogHost::viewerLeft()
     }
     for (const std::function<void()> &show : now)
         QMetaObject::invokeMethod(&app, show, Qt::QueuedConnection);
+}
+
+bool AppletDialogHost::useCreditLimit() const
+{
+    return app.useCreditLimit;
+}
+
+std::optional<QPoint> AppletDialogHost::saleDialogAnchor() const
+{
+    if (!app.isApplication || !app.panelRing)
+        return std::nullopt;
+    const QWidget *box = app.panelRing->rect2Panel;
+    const QPoint bottom = box->mapToGlobal(QPoint(0, box->height()));
+    return QPoint(app.frameGeometry().x(), bottom.y());
+}
+
+void AppletDialogHost::focusRingQtyChoiceField()
+{
+    QLineEdit *field = app.panelRing ? app.panelRing->tfQtyChoiceSpecifyQty : nullptr;
+    if (!field || !field->isVisible())
+        return;
+    app.activateWindow();
+    field->setFocus();
 }

@@ -41,6 +41,9 @@ public:
     void leaveViewer() override;
     void popDialog(const QString &text) override;
     void whenViewerLeft(std::function<void()> show) override;
+    bool useCreditLimit() const override;
+    std::optional<QPoint> saleDialogAnchor() const override;
+    void focusRingQtyChoiceField() override;
     // The viewer has been left: what waited for it is shown now.
     void viewerLeft();
 

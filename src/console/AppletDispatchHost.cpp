@@ -24,6 +24,7 @@
 #include "PanelSettings.h"
 #include "PanelUsers.h"
 #include "ReadZipAs.h"
+#include "SellSamePriceDialogThread.h"
 #include "SoundsKVT.h"
 #include "Tabs.h"
 
@@ -502,4 +503,50 @@ void AppletDispatchHost::setGroupsSendMessageButtonState()
 {
     if (app.panelGroups)
         app.panelGroups->setSendMessageButtonState();
+}
+
+// ---- Choice lots and quantity-choice lots ----
+
+void AppletDispatchHost::closeSaleDialog()
+{
+    app.closeSellSamePriceDialog();
+}
+
+void AppletDispatchHost::startSaleDialog(const QString &headLotNo, const QString &title)
+{
+    PanelRing *ring = app.panelRing;
+    if (!ring)
+        return;
+    if (SellSamePriceDialogThread *old = ring->sellSamePriceDialog.data()) {
+        old->closeDialog();
+        old->deleteLater();
+    }
+    auto *dialog = new SellSamePriceDialogThread(app.dialogHost(), headLotNo, title);
+    ring->sellSamePriceDialog = dialog;
+    dialog->start();
+}
+
+void AppletDispatchHost::saleDialogInterest(const QString &text)
+{
+    if (app.panelRing && app.panelRing->sellSamePriceDialog)
+        app.panelRing->sellSamePriceDialog->addInternetBidderSelectedQty(text);
+}
+
+void AppletDispatchHost::restartSaleDialog(const QString &headLotNo)
+{
+    SellSamePriceDialogThread *dialog = app.panelRing ? app.panelRing->sellSamePriceDialog.data() : nullptr;
+    if (dialog && !dialog->isDialogShown() &&
+        dialog->headLotNumber().compare(headLotNo, Qt::CaseInsensitive) == 0)
+        dialog->restartDialog();
+}
+
+bool AppletDispatchHost::servesRostrum() const
+{
+    return app.aucUtils && app.aucUtils->mustSendToClients();
+}
+
+void AppletDispatchHost::writeToRostrum(const QString &line)
+{
+    if (app.aucUtils)
+        app.aucUtils->writeLineToAllClients(line);
 }

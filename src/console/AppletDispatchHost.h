@@ -84,6 +84,13 @@ public:
     PanelLots *lotsPanel() override;
     void groupsChanged() override;
     void setGroupsSendMessageButtonState() override;
+    // Choice lots and quantity-choice lots: the ring's sale dialog and the rostrum displays.
+    void closeSaleDialog() override;
+    void startSaleDialog(const QString &headLotNo, const QString &title) override;
+    void saleDialogInterest(const QString &text) override;
+    void restartSaleDialog(const QString &headLotNo) override;
+    bool servesRostrum() const override;
+    void writeToRostrum(const QString &line) override;
 
 private:
     AuctioneerApplet &app;

@@ -7,6 +7,7 @@
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelRing.h"
+#include "SellSamePriceDialogThread.h"
 
 #include <QLabel>
 
@@ -75,4 +76,11 @@ void AppletGroupsHost::setRingChoicesText(const QString &text, const QColor &bac
     p.setColor(QPalette::Window, background);
     ring->lblSoldOrPass->setPalette(p);
     ring->lblSoldOrPass->setAutoFillBackground(background.isValid());
+}
+
+void AppletGroupsHost::winnerHasChosen(int count)
+{
+    PanelRing *ring = app.panelRing;
+    if (ring && ring->sellSamePriceDialog && ring->sellSamePriceDialog->isDialogShown())
+        ring->sellSamePriceDialog->winnerHasChosen(count);
 }

@@ -22,6 +22,7 @@ public:
     void confirmUnMemorizeGroup(const QString &lotNo) override;
     void openMessageDialog() override;
     void setRingChoicesText(const QString &text, const QColor &background) override;
+    void winnerHasChosen(int count) override;
 
 private:
     AuctioneerApplet &app;

@@ -10,6 +10,7 @@
 #include "PS1.h"
 #include "PanelAllUsers.h"
 #include "PanelAuctionViewer.h"
+#include "PanelGroups.h"
 #include "PanelLogin.h"
 #include "PanelLots.h"
 #include "PanelSettings.h"
@@ -220,4 +221,36 @@ void AppletRingHost::startMessageDialog()
 void AppletRingHost::startTimeLeftDialog()
 {
     TimeLeftDialog::start(app.dialogHost(), QStringLiteral("Time Left"));
+}
+
+// ---- Choice lots and quantity-choice lots ----
+
+bool AppletRingHost::useCreditLimit() const
+{
+    return app.useCreditLimit;
+}
+
+QString AppletRingHost::groupsTabHeadLotNo()
+{
+    const Data::LotPtr head = app.panelGroups ? app.panelGroups->getLotHeadFromList() : nullptr;
+    return head ? head->lotNo : QString();
+}
+
+void AppletRingHost::showGroupInGroupsTab(const QString &headLotNo)
+{
+    if (!app.panelGroups)
+        return;
+    app.panelGroups->displayAndAffectGroup(headLotNo, PanelGroups::SELECT_FROM_LOT_RECORD);
+    showGroupsTab();
+}
+
+void AppletRingHost::showGroupsTab()
+{
+    if (app.tabsRight && app.panelGroups)
+        app.tabsRight->showPanel(app.panelGroups);
+}
+
+int AppletRingHost::groupsTabSelectedLotList(QString &buffer)
+{
+    return app.panelGroups ? app.panelGroups->getSelectedLotList(buffer) : 0;
 }

@@ -50,6 +50,12 @@ public:
     void selectMessageRow(int row) override;
     void startMessageDialog() override;
     void startTimeLeftDialog() override;
+    // Choice lots and quantity-choice lots.
+    bool useCreditLimit() const override;
+    QString groupsTabHeadLotNo() override;
+    void showGroupInGroupsTab(const QString &headLotNo) override;
+    void showGroupsTab() override;
+    int groupsTabSelectedLotList(QString &buffer) override;
 
 private:
     AuctioneerApplet &app;

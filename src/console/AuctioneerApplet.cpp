@@ -40,6 +40,7 @@
 #include "PanelUsers.h"
 #include "Picture.h"
 #include "ReadZipAs.h"
+#include "SellSamePriceDialogThread.h"
 #include "SoundsKVT.h"
 #include "SvrUtils.h"
 #include "Tabs.h"
@@ -980,6 +981,15 @@ void AuctioneerApplet::hideSellingLayout()
         panel0->hide();
     if (panelRing)
         panelRing->hide();
+    // The session has ended: no sale of the dialog can be made any more.
+    closeSellSamePriceDialog();
+}
+
+void AuctioneerApplet::closeSellSamePriceDialog()
+{
+    SellSamePriceDialogThread *dialog = panelRing ? panelRing->sellSamePriceDialog.data() : nullptr;
+    if (dialog && dialog->isDialogShown())
+        dialog->closeDialog();
 }
 
 void AuctioneerApplet::waitForRingAction(int ms)

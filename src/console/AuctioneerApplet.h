@@ -120,7 +120,8 @@ public:
     // Shows the bidder in the Participants tab when he is listed there, else in the All Users tab.
     void showBidderInUsersTabs(const QString &name);
     void uncheckDisableGuestLogin();
-    void closeSellSamePriceDialog() {}
+    // Closes the ring's choice-lot sale dialog when it is shown.
+    void closeSellSamePriceDialog();
     // The window as the dialogs reach it; made with the window, usable from any thread.
     DialogHost &dialogHost();
     // The window as the small-image preload reaches it (made on first use, GUI thread).

@@ -16,6 +16,7 @@
 #include "Tokenizer.h"
 #include "Utils.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSet>
 
@@ -251,6 +252,22 @@ void AuctioneerAppletDispatch::processInput(char16_t code, const QString &text, 
     case Opcodes::unMemorizeGroup:
     case Opcodes::assignGroupOrSet:
         groupsMessage(code, text, batch);
+        break;
+    // Choice lots and quantity-choice lots.
+    case Opcodes::setChoiceLotWinner:
+    case Opcodes::setWinnerChoices:
+    case Opcodes::lotSoldChoiceLot:
+    case Opcodes::lotSold2ChoiceLot:
+    case Opcodes::lotSoldChoiceLotMultiBuyers:
+    case Opcodes::lotSold2ChoiceLotMultiBuyers:
+    case Opcodes::setQtyChoiceAndMinQty:
+    case Opcodes::setQtyChoiceWinner:
+    case Opcodes::setQtyChoiceWinnerQty:
+    case Opcodes::lotSoldQtyChoice:
+    case Opcodes::lotSold2QtyChoice:
+    case Opcodes::setAllowMultiBuyers:
+    case Opcodes::buyerSelectedQty:
+        choiceMessage(code, text);
         break;
     // Bids and offers.
     case Opcodes::bidderChange:
@@ -880,6 +897,7 @@ void AuctioneerAppletDispatch::fullRedisplay(bool withCountdowns)
         ring->replaceBehalfComboBox();
         ring->checkIncTableAndTimedAuction();
         ring->reindexIncTable(); // keyed by amount text, which the amount settings may have changed
+        ring->cbxAllowMultiBuyers->setChecked(d.allowMultiBuyers);
     }
     const TimedAuctionSettings &timed = *d.timedAuctionSettings;
     const int idx = d.currLotIdx;
@@ -957,6 +975,9 @@ void AuctioneerAppletDispatch::fullRedisplay(bool withCountdowns)
             host.showRightTab(DispatchHost::RightTab::Lots);
         }
         d.lastBidTime = host.nowMs();
+        // A sale dialog that a fresh state hid comes back for the choice lot it was made for.
+        if (d.allowMultiBuyers && lot.status.isEmpty() && lot.isChoiceLotWithWinner())
+            host.restartSaleDialog(lot.lotNo);
         if (d.isNAO) {
             host.showRing(false);
             host.showStatusImage(true);

@@ -122,6 +122,22 @@ private:
     void memorizeGroup(const QString &text);
     void unMemorizeGroup(const QString &text);
     void assignGroupOrSet(const QStringList &lines);
+    // Choice lots and quantity-choice lots (AuctioneerAppletDispatchChoice.cpp): the winners, the winner's
+    // choices and quantity, the multi-buyer switch, Internet interest and the sales.
+    void choiceMessage(char16_t code, const QString &text);
+    void setChoiceLotWinner(const QString &text);
+    void setWinnerChoices(const QString &text);
+    void setQtyChoiceWinner(const QString &text);
+    void setQtyChoiceWinnerQty(const QString &text);
+    void setQtyChoiceAndMinQty(const QString &text);
+    void lotSoldChoiceLot(char16_t code, const QString &text);
+    void lotSoldChoiceLotMultiBuyers(char16_t code, const QString &text);
+    void lotSoldQtyChoice(char16_t code, const QString &text);
+    // The display after a choice or quantity-choice sale, from the lot that is current now (firstField: the
+    // sale's lot number).
+    void afterChoiceSale(const QString &firstField, bool qtyChoice);
+    // The rostrum displays get the lines of the lots just sold.
+    void writeSoldLotsToRostrum(const QStringList &soldLotNos);
     // Bids and offers (AuctioneerAppletDispatchBids.cpp): the bidder of a bid, offers, bid warnings, the
     // mouse-over notices and the echoes of the calls.
     void bidsInput(char16_t code, const QString &text);

@@ -109,7 +109,22 @@ public:
     virtual void removeAllBiddersFromPanels() {}
     virtual void setTimedAuctionBox(bool on) { (void)on; }
     virtual void setRelayTimeLeft(qint64 ms) { (void)ms; }
+    // Closes the ring's choice-lot sale dialog when it is shown.
     virtual void closeSaleDialog() {}
+    // ---- Choice lots and quantity-choice lots ----
+    // A new sale dialog for the lots or quantities the winner of this lot does not take; it replaces the
+    // ring's dialog and is shown at once.
+    virtual void startSaleDialog(const QString &headLotNo, const QString &title)
+    {
+        (void)headLotNo, (void)title;
+    }
+    // An Internet bidder's interest (lot | bidder | quantity) for the ring's dialog, shown or not.
+    virtual void saleDialogInterest(const QString &text) { (void)text; }
+    // Shows the ring's dialog again when it was made for this lot and is not shown.
+    virtual void restartSaleDialog(const QString &headLotNo) { (void)headLotNo; }
+    // The rostrum displays, when the console serves them.
+    virtual bool servesRostrum() const { return false; }
+    virtual void writeToRostrum(const QString &line) { (void)line; }
 
     // Registered users and on-behalf bidders.
     // The All Users / On Behalf tab as it is now (the window may replace it): ask each time, keep no copy.

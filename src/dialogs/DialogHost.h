@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -67,4 +68,13 @@ public:
     // ---- The message dialog and the message-list editors ----
     // Window thread only: runs show now, or, while the auction viewer is shown, once the viewer is left.
     virtual void whenViewerLeft(std::function<void()> show) = 0;
+
+    // ---- The choice-lot and quantity-choice sale dialog ----
+    // Whether the sales are checked against the bidders' credit limits.
+    virtual bool useCreditLimit() const { return false; }
+    // Where the sale dialog goes: x the main window's left edge, y the bottom of the ring's closed-lot box,
+    // on the screen; none when the console does not run as an application window.
+    virtual std::optional<QPoint> saleDialogAnchor() const { return std::nullopt; }
+    // The ring's quantity field for the winner takes the focus when it is shown.
+    virtual void focusRingQtyChoiceField() {}
 };

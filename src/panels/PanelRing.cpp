@@ -12,6 +12,7 @@
 #include "PanelImage.h"
 #include "RingHost.h"
 #include "RingRules.h"
+#include "SellSamePriceDialogThread.h"
 #include "Tabs.h"
 #include "TimedAuctionSettings.h"
 #include "Utils.h"
@@ -292,6 +293,7 @@ PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int
 
 PanelRing::~PanelRing()
 {
+    delete sellSamePriceDialog.data();
     autoImgScrollThread.reset();
     cdThread->stopThread();
 }
@@ -465,6 +467,17 @@ bool PanelRing::action2(QObject *target, int row)
         doNextImage();
     else if (target == pc->cbxScrollImages)
         doScrollImages();
+    // Choice lots, quantity-choice lots and buyer replacement.
+    else if (target == tfQtyChoiceSpecifyQty)
+        doQtyChoiceSpecifyQty();
+    else if (target == tfSpecifyOnSiteBuyer)
+        doSpecifyOnSiteBuyer();
+    else if (target == cbxAllowMultiBuyers)
+        doAllowMultiBuyers();
+    else if (target == tfQtyChoiceMin)
+        doQtyChoiceMin(true);
+    else if (target == cbxQtyChoice)
+        doQtyChoiceMin(false);
     else
         return false;
     return true;
@@ -571,8 +584,10 @@ void PanelRing::doSell()
             return;
         }
     }
-    if (isSellChoice(*lot))
-        return; // choice and quantity-choice sales go through their sale dialog
+    if (isSellChoice(*lot)) {
+        doSellChoice(*lot);
+        return;
+    }
     send(code + lot->lotNo + DL + lot->highBid + DL + lot->highBidder + DL);
 }
 
@@ -1478,6 +1493,7 @@ void PanelRing::showClosedLot(char16_t code, const Lot &lot)
     lblSpecifyOnSiteBuyer->hide();
     tfSpecifyOnSiteBuyer->hide();
     tfSpecifyOnSiteBuyer->clear();
+    lblSoldOrPass->setGeometry(0, 0, r1.width() - 2, 20);
     lblSoldOrPass->setAlignment(Qt::AlignCenter);
     rect2Panel->show();
 
@@ -1517,30 +1533,9 @@ void PanelRing::showClosedLot(char16_t code, const Lot &lot)
     } else if (lot.status == QStringLiteral("REM")) {
         text = QStringLiteral("REMOVED");
     } else if (lot.isQtyChoiceWithWinner()) {
-        const QString winner = lot.winnerOfThisQtyChoice;
-        if (!d.isInternetBidder(winner) && !lot.qtyChoiceAuctioneerWhoDeclaredTheWinner.isEmpty())
-            text = QStringLiteral("Auctioneer ") + lot.qtyChoiceAuctioneerWhoDeclaredTheWinner +
-                   QStringLiteral(" is selecting");
-        else if (Utils::greaterThanZero(lot.qtyChoiceSelectedQtyFromWinner))
-            text = winner + QStringLiteral(" takes ") +
-                   Utils::splitDoubleNZ(lot.qtyChoiceSelectedQtyFromWinner) +
-                   QStringLiteral(". You may change this qty: ");
-        else if (d.isInternetBidder(winner))
-            text = winner + QStringLiteral(" is selecting. You may specify the qty for ") + winner +
-                   QStringLiteral(": ");
-        else
-            text = QStringLiteral("Please specify the qty for Winner ") + winner + QStringLiteral(": ");
-        if (text.endsWith(QStringLiteral(": "))) {
-            tfQtyChoiceSpecifyQty->show();
-            lblSoldOrPass->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
+        showWinnerBox(lot, lot.winnerOfThisQtyChoice, text);
     } else if (lot.isChoiceLotWithWinner()) {
-        const QString winner = lot.grWinnerOfThisChoiceLot;
-        if (!d.isInternetBidder(winner) && !lot.grAuctioneerWhoDeclaredTheWinner.isEmpty())
-            text = QStringLiteral("Auctioneer ") + lot.grAuctioneerWhoDeclaredTheWinner +
-                   QStringLiteral(" is selecting");
-        else
-            text = QStringLiteral("Please make the selection for ") + winner;
+        showWinnerBox(lot, lot.grWinnerOfThisChoiceLot, text);
     }
     lblSoldOrPass->setText(text);
 }

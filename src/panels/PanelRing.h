@@ -6,10 +6,13 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class AutoImgScrollThread;
 class CountDownThread;
@@ -25,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class RingHost;
+class SellSamePriceDialogThread;
 class Tabs;
 
 // The selling ring: the current lot, its bids and offers, the selling buttons, the floor-bid box
@@ -185,6 +189,11 @@ public:
     // Rebuilds the index of the increment table from its amounts.
     void reindexIncTable();
 
+    // ---- Choice lots and quantity-choice lots (PanelRingChoice.cpp) ----
+    // The auction's one sale dialog for the lots or quantities the winner does not take; the next one
+    // replaces it. The ring takes its extra sales only while it is shown.
+    QPointer<SellSamePriceDialogThread> sellSamePriceDialog;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -236,6 +245,23 @@ private:
     void showOfferButtons(bool listButton, bool panelButton, const QString &bidder);
     // Inserts (or, replacing, puts in place) the row of a bid through the amount list's rule.
     void putBidRow(const OneBid &bid, int index, bool replacing);
+
+    // Choice lots, quantity-choice lots and buyer replacement (PanelRingChoice.cpp).
+    // SELL on a choice or quantity-choice lot: the winner declared, or the sale with its extra buyers.
+    void doSellChoice(const Lot &lot);
+    void doQtyChoiceSpecifyQty();
+    void doSpecifyOnSiteBuyer();
+    void doAllowMultiBuyers();
+    void doQtyChoiceMin(bool fromField);
+    // The dialog's extra sales for the sale request: "" with none, nullopt (the auctioneer told) on an error.
+    std::optional<QString> extraSales(bool qtyChoice, const QString &winnerSelection);
+    // Sends a held sale unless the winner's credit limit stops it (then the confirmation decides), or the
+    // check cannot be made (the auctioneer told). quantity: what the winner takes, read only when checked.
+    void sendHeldSale(const Lot &lot, const QString &winner, const std::function<double()> &quantity,
+                      const QString &request, const QString &undoRequest, bool isMultiBuyer,
+                      bool isQtyChoice);
+    // The closed-lot box of a choice or quantity-choice lot with its winner.
+    void showWinnerBox(const Lot &lot, const QString &winner, QString &text);
 
     // Messages, time left, not-online sale and lot images (PanelRingMessages.cpp).
     void doStandardMessage();

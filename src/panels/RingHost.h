@@ -57,6 +57,21 @@ public:
             (void)sellRequest, (void)undoRequest, (void)isMultiBuyer, (void)isQtyChoice;
     }
 
+    // ---- Choice lots and quantity-choice lots ----
+    // Whether the sales are checked against the bidders' credit limits.
+    virtual bool useCreditLimit() const { return false; }
+    // The head lot of the group the Groups tab lists ("" when none).
+    virtual QString groupsTabHeadLotNo() { return {}; }
+    // The Groups tab lists this group (its lot records' selection) and comes to the front.
+    virtual void showGroupInGroupsTab(const QString &headLotNo) { (void)headLotNo; }
+    virtual void showGroupsTab() {}
+    // The winner's lots chosen in the Groups tab, "," between them, appended to buffer: their count.
+    virtual int groupsTabSelectedLotList(QString &buffer)
+    {
+        (void)buffer;
+        return 0;
+    }
+
     // ---- Bids, offers, messages and the time left ----
     // This console's login, carried by the floor-priority request.
     virtual QString auctioneerName() const { return {}; }

@@ -74,6 +74,15 @@ RingRules::SaleCreditCheck RingRules::saleCreditCheck(const QString &bidder, con
     return c;
 }
 
+QString RingRules::extraSalesError(const QString &extraSales)
+{
+    if (!extraSales.startsWith(QLatin1Char('_')))
+        return QString();
+    if (extraSales.size() == 1)
+        return QStringLiteral("LThe sales to the other buyers could not be prepared.");
+    return QStringLiteral("L") + extraSales.mid(1);
+}
+
 int RingRules::nextSellableLotIndex(const Data &data, const Lot *given, int index)
 {
     const QString givenGroup = given ? given->grLotNo : QString();

@@ -56,6 +56,10 @@ public:
     static SaleCreditCheck saleCreditCheck(const QString &bidder, const QString &highBid, double quantity,
                                            const QString &totalPurchases, const QString &creditLimit);
 
+    // The extra sales of the sale dialog as the sale request takes them: "" when they can be appended, else
+    // the popup text of their error (a text starting with "_", even "_" alone, is never part of a request).
+    static QString extraSalesError(const QString &extraSales);
+
     // Index of the next lot after index that may be opened, or -1. given is the lot the walk
     // starts from (members of its group are skipped); the caller holds the model lock.
     static int nextSellableLotIndex(const Data &data, const Lot *given, int index);

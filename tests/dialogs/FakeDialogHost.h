@@ -88,6 +88,11 @@ public:
             show();
     }
 
+    // The sale dialog of choice and quantity-choice lots.
+    bool creditLimits = false;
+    bool useCreditLimit() const override { return creditLimits; }
+    void focusRingQtyChoiceField() override { record("focusRingQtyChoiceField"); }
+
 private:
     void record(const char *name, const QString &data = QString())
     {

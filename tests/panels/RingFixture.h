@@ -76,6 +76,31 @@ public:
     bool isViewerShown() const override { return viewerShown; }
     void refreshViewer() override { ringCalls.append("viewer"); }
 
+    // Choice lots: the Groups tab as the ring asks it, and the confirmation of a sale held back.
+    bool creditLimits = false;
+    QString groupsHead;      // the head of the group the Groups tab lists
+    QString groupsSelection; // its selected lots, "," between them
+    bool useCreditLimit() const override { return creditLimits; }
+    QString groupsTabHeadLotNo() override { return groupsHead; }
+    void showGroupInGroupsTab(const QString &lotNo) override { ringCalls.append("groups show " + lotNo); }
+    void showGroupsTab() override { ringCalls.append("groups tab"); }
+    int groupsTabSelectedLotList(QString &buffer) override
+    {
+        buffer += groupsSelection;
+        return groupsSelection.isEmpty() ? 0 : int(groupsSelection.split(QLatin1Char(',')).size());
+    }
+    void startCreditLimitConfirmation(const QString &lotNo, const QString &highBid, const QString &winner,
+                                      double purchases, qint64 limit, const BidderData &record,
+                                      const QString &sellRequest, const QString &undoRequest,
+                                      bool isMultiBuyer, bool isQtyChoice) override
+    {
+        ringCalls.append(QStringLiteral("confirm %1 %2 %3 %4 %5 %6 [%7] [%8] %9 %10")
+                             .arg(lotNo, highBid, winner, Utils::numberText(purchases),
+                                  QString::number(limit), record.biddername, sellRequest, undoRequest)
+                             .arg(isMultiBuyer)
+                             .arg(isQtyChoice));
+    }
+
     // Appends an open lot; returns it for further setting.
     std::shared_ptr<Lot> addLot(const QString &lotNo, const QString &title = QStringLiteral("Chair"))
     {
