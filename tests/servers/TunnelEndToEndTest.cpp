@@ -242,10 +242,12 @@ TEST_F(TunnelEndToEnd, ErrorTextsAndRequestsSentAgain)
 
     // The reply to a read was lost: the same request gets the same bytes.
     ASSERT_TRUE(server.sendFrame(RelayServerScript::delivery("carol", "Moutbid")));
-    const QString r = QString::number(++carol.readSeq);
+    // Each poll is a new read: a repeated one would only get its empty answer again.
+    QString r;
     QByteArray first;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
+            r = QString::number(++carol.readSeq);
             first = carol.readRequest(r).body;
             return first.size() > 1;
         },
