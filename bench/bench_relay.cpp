@@ -14,10 +14,11 @@
 //   bench_relay [seconds per run, default 20]
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
+#include "BenchSupport.h"
 #include "BidderClient.h"
 #include "BridgeAuc.h"
-#include "LoginReadyApplet.h"
 #include "PanelLogin.h"
+#include "RelayReadyApplet.h"
 #include "RelayServerScript.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
@@ -47,99 +48,21 @@ constexpr int READERS = 8; // client-side reader threads
 constexpr int FLOOD_PER_SECOND = 200;
 constexpr int FLOOD_BYTES = 4096;
 
-using Clock = std::chrono::steady_clock;
-const Clock::time_point epoch = Clock::now();
-
-qint64 nowUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch).count();
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
+using namespace bench;
 
 QString bidderName(int i)
 {
     return QStringLiteral("b") + decimal(1000 + i);
 }
 
-QString loadAverage()
+struct Console : RelayReadyApplet
 {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2)
-                                       : QStringLiteral("?");
-}
-
-qint64 residentKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// Runs the GUI thread's event loop until done() or the time runs out.
-bool guiWait(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer timer;
-    timer.setInterval(5);
-    const Clock::time_point start = Clock::now();
-    bool ok = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (done()) {
-            ok = true;
-            loop.quit();
-        } else if (Clock::now() - start > std::chrono::milliseconds(timeoutMs)) {
-            loop.quit();
-        }
-    });
-    timer.start();
-    loop.exec();
-    return ok;
-}
-
-QString bidderPage()
-{
-    return QStringLiteral("<html><script>\n// [START SERVER VAR]\nvar serverIP = \"\"; // [SERVERIP here]\n"
-                          "var serverBasePort = 0; // [SERVERBASEPORT here]\nvar serverBaseURL = \"\"; "
-                          "// [SERVERBASEURL here]\n// [END ALLVAR]\n</script></html>\n");
-}
-
-struct Console : LoginReadyApplet
-{
-    QTemporaryDir dir;
-    TestHttpServer web{dir.filePath(QStringLiteral("www"))};
-    TestAuctionServer server;
-    std::shared_ptr<RelayServerScript> script = std::make_shared<RelayServerScript>();
-
     bool start()
     {
-        if (!web.start() || !server.start())
-            return false;
-        web.putFile(QStringLiteral("bidder/index.htm"), bidderPage().toUtf8());
         AuctionStateBuilder b;
         b.lots = {AuctionStateBuilder::LotDesc::make(QStringLiteral("12"), QStringLiteral("Oak chair"))};
         b.currLotIdx = QStringLiteral("0");
-        server.setAuctionState(b.plain());
-        server.setRelayScript(script);
-        open(server.basePort());
-        env->bridgeAucServerIPStr = QStringLiteral("127.0.0.1");
-        env->bridgeAucServerPort = 0;
-        app->panelLogin->settings.bridgeConfigured = true;
-        app->panelLogin->tfLoginName->setText(QStringLiteral("BA[001]"));
-        app->panelLogin->tfPassword->setText(QStringLiteral("bapass1"));
-        BridgeAuc::Config c = app->bridgeAucConfig();
-        c.remoteKVTIP = QStringLiteral("127.0.0.1");
-        c.remoteKVTPort = server.basePort();
-        c.serverBaseURL = web.baseUrl();
-        c.bidderPageTarget = dir.filePath(QStringLiteral("bidder/index.htm"));
-        const QString error = app->startBridgeAuc(c);
+        const QString error = openRelay(b.plain());
         if (!error.isEmpty()) {
             std::printf("relay did not start: %s\n", qPrintable(error));
             return false;
@@ -147,26 +70,8 @@ struct Console : LoginReadyApplet
         app->panelLogin->login();
         return guiWait([&] { return app->bridgeAuc->readyToWork(); }, 30000);
     }
-    ~Console()
-    {
-        if (app)
-            app->panelLogin->shutdownSession();
-        QCoreApplication::processEvents();
-        app.reset();
-        env.reset();
-        server.stop();
-        web.stop();
-    }
+    ~Console() { closeRelay(); }
 };
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const size_t at = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[at];
-}
 
 struct Result
 {

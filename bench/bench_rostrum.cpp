@@ -12,6 +12,7 @@
 #include "AucUtils.h"
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
+#include "BenchSupport.h"
 #include "LoginReadyApplet.h"
 #include "PanelLogin.h"
 #include "RingScript.h"
@@ -41,49 +42,7 @@ namespace {
 constexpr int NB_DISPLAYS = 10;
 constexpr int BIDS_PER_SECOND = 10;
 
-using Clock = std::chrono::steady_clock;
-const Clock::time_point epoch = Clock::now();
-
-qint64 nowUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch).count();
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2)
-                                       : QStringLiteral("?");
-}
-
-bool guiWait(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer timer;
-    timer.setInterval(5);
-    const Clock::time_point start = Clock::now();
-    bool ok = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (done()) {
-            ok = true;
-            loop.quit();
-        } else if (Clock::now() - start > std::chrono::milliseconds(timeoutMs)) {
-            loop.quit();
-        }
-    });
-    timer.start();
-    loop.exec();
-    return ok;
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const size_t at = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[at];
-}
+using namespace bench;
 
 // Whole units of the amount in a line's third field ("1,500" is 1500).
 qint64 amountOfLine(const QByteArray &line)

@@ -14,9 +14,10 @@
 //   bench_tunnel [seconds, default 20]
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
+#include "BenchSupport.h"
 #include "BridgeAuc.h"
-#include "LoginReadyApplet.h"
 #include "PanelLogin.h"
+#include "RelayReadyApplet.h"
 #include "RelayServerScript.h"
 #include "TestAuctionServer.h"
 #include "TestHttpServer.h"
@@ -44,84 +45,21 @@ constexpr int POLL_MS = 100;
 constexpr int MESSAGES_PER_SECOND = 10;
 constexpr int CLIENT_THREADS = 5;
 
-using Clock = std::chrono::steady_clock;
-const Clock::time_point epoch = Clock::now();
-
-qint64 nowUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch).count();
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
+using namespace bench;
 
 QString clientName(int i)
 {
     return QStringLiteral("t") + decimal(1000 + i);
 }
 
-QString loadAverage()
+struct Console : RelayReadyApplet
 {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2)
-                                       : QStringLiteral("?");
-}
-
-bool guiWait(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer timer;
-    timer.setInterval(5);
-    const Clock::time_point start = Clock::now();
-    bool ok = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (done()) {
-            ok = true;
-            loop.quit();
-        } else if (Clock::now() - start > std::chrono::milliseconds(timeoutMs)) {
-            loop.quit();
-        }
-    });
-    timer.start();
-    loop.exec();
-    return ok;
-}
-
-struct Console : LoginReadyApplet
-{
-    QTemporaryDir dir;
-    TestHttpServer web{dir.filePath(QStringLiteral("www"))};
-    TestAuctionServer server;
-    std::shared_ptr<RelayServerScript> script = std::make_shared<RelayServerScript>();
-
     bool start()
     {
-        if (!web.start() || !server.start())
-            return false;
-        web.putFile(
-            QStringLiteral("bidder/index.htm"),
-            QByteArrayLiteral("<html><script>\n// [START SERVER VAR]\nvar serverIP = \"\"; // [SERVERIP "
-                              "here]\nvar serverBasePort = 0; // [SERVERBASEPORT here]\nvar serverBaseURL "
-                              "= \"\"; // [SERVERBASEURL here]\n// [END ALLVAR]\n</script></html>\n"));
         AuctionStateBuilder b;
         b.lots = {AuctionStateBuilder::LotDesc::make(QStringLiteral("12"), QStringLiteral("Oak chair"))};
         b.currLotIdx = QStringLiteral("0");
-        server.setAuctionState(b.plain());
-        server.setRelayScript(script);
-        open(server.basePort());
-        env->bridgeAucServerIPStr = QStringLiteral("127.0.0.1");
-        env->bridgeAucServerPort = 0;
-        app->panelLogin->settings.bridgeConfigured = true;
-        app->panelLogin->tfLoginName->setText(QStringLiteral("BA[001]"));
-        app->panelLogin->tfPassword->setText(QStringLiteral("bapass1"));
-        BridgeAuc::Config c = app->bridgeAucConfig();
-        c.remoteKVTIP = QStringLiteral("127.0.0.1");
-        c.remoteKVTPort = server.basePort();
-        c.serverBaseURL = web.baseUrl();
-        c.bidderPageTarget = dir.filePath(QStringLiteral("bidder/index.htm"));
-        const QString error = app->startBridgeAuc(c);
+        const QString error = openRelay(b.plain());
         if (!error.isEmpty()) {
             std::printf("relay did not start: %s\n", qPrintable(error));
             return false;
@@ -129,26 +67,8 @@ struct Console : LoginReadyApplet
         app->panelLogin->login();
         return guiWait([&] { return app->bridgeAuc->readyToWork(); }, 30000);
     }
-    ~Console()
-    {
-        if (app)
-            app->panelLogin->shutdownSession();
-        QCoreApplication::processEvents();
-        app.reset();
-        env.reset();
-        server.stop();
-        web.stop();
-    }
+    ~Console() { closeRelay(); }
 };
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const size_t at = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[at];
-}
 
 } // namespace
 

@@ -15,11 +15,6 @@
 
 namespace {
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // The login name that opens a bidder record.
 QString recordName(const QString &record)
 {
@@ -170,9 +165,9 @@ void AuctioneerAppletDispatch::approveLoginsIfPending(const QString &text)
         pop(QStringLiteral("LError setting ApproveLoginsIfPending, received string is null."));
         return;
     }
-    const bool on = sameText(Utils::trim(*approve), QStringLiteral("true"));
+    const bool on = Utils::sameText(Utils::trim(*approve), QStringLiteral("true"));
     d.isApproveFuturePending = on;
-    d.isApproveFuturePendingIfCC = on && sameText(Utils::trim(*ifCC), QStringLiteral("true"));
+    d.isApproveFuturePendingIfCC = on && Utils::sameText(Utils::trim(*ifCC), QStringLiteral("true"));
 }
 
 void AuctioneerAppletDispatch::report(char16_t code, const QString &text)
@@ -197,7 +192,7 @@ void AuctioneerAppletDispatch::remAuthIgnore(const QString &text)
     Data &d = host.data();
     if (!host.remAuthEnabled() || text.isEmpty())
         return;
-    d.remAuthEnabledIgnore = sameText(Utils::trim(text), QStringLiteral("yes"));
+    d.remAuthEnabledIgnore = Utils::sameText(Utils::trim(text), QStringLiteral("yes"));
     host.updatePanelAllUsersDisplay(Opcodes::setValueRemAuthEnabledIgnore);
     host.remAuthIgnoreChanged(d.remAuthEnabledIgnore);
 }

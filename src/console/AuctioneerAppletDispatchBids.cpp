@@ -12,15 +12,6 @@
 #include "Tokenizer.h"
 #include "Utils.h"
 
-namespace {
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 void AuctioneerAppletDispatch::bidsInput(char16_t code, const QString &text)
 {
     switch (code) {
@@ -121,7 +112,8 @@ void AuctioneerAppletDispatch::offerPlaced(const QString &text)
         pop(received + QStringLiteral(". QtyOri is invalid: ") + qtyField);
         return;
     }
-    if (!sameText(eachField, QStringLiteral("yes")) && !sameText(eachField, QStringLiteral("no"))) {
+    if (!Utils::sameText(eachField, QStringLiteral("yes")) &&
+        !Utils::sameText(eachField, QStringLiteral("no"))) {
         pop(received + QStringLiteral(". isPriceEachOri is invalid: ") + eachField);
         return;
     }

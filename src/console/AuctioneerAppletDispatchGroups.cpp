@@ -17,16 +17,11 @@
 
 namespace {
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // The Lots tab's selection is a lot of the group headed by this lot.
 bool selectionInGroup(PanelLots *lots, const QString &headLotNo)
 {
     const Data::LotPtr selected = lots ? lots->getSelectedLot() : nullptr;
-    return selected && selected->grNbLots > 0 && sameText(selected->grLotNo, headLotNo);
+    return selected && selected->grNbLots > 0 && Utils::sameText(selected->grLotNo, headLotNo);
 }
 
 } // namespace
@@ -109,7 +104,7 @@ void AuctioneerAppletDispatch::undoLotGroup(const QString &text)
     const bool selectionWasInGroup = selectionInGroup(lots, headLotNo);
     PanelGroups *groups = host.groups();
     const Data::LotPtr listedHead = groups ? groups->getLotHeadFromList() : nullptr;
-    const bool groupListed = listedHead && sameText(listedHead->lotNo, headLotNo);
+    const bool groupListed = listedHead && Utils::sameText(listedHead->lotNo, headLotNo);
     const QString result = d.undoLotGroup(headLotNo);
     if (result.startsWith(QLatin1Char('_'))) {
         pop(QStringLiteral("L") + result.mid(1));

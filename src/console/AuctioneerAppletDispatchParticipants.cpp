@@ -14,11 +14,6 @@
 
 namespace {
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 QString trimmedField(Tokenizer &f)
 {
     const std::optional<QString> t = f.nextToken();
@@ -149,7 +144,8 @@ void AuctioneerAppletDispatch::responseFromBidder(const QString &text)
     const std::optional<QString> auctioneer = f.nextToken();
     const std::optional<QString> question = f.nextToken();
     const std::optional<QString> response = f.nextToken();
-    if (!bidder || !auctioneer || !response || !sameText(Utils::trim(*auctioneer), host.auctioneerName()))
+    if (!bidder || !auctioneer || !response ||
+        !Utils::sameText(Utils::trim(*auctioneer), host.auctioneerName()))
         return;
     host.startMessageDialog(false, QStringLiteral("Response from bidder ") + *bidder, *bidder, QString(),
                             *response, Utils::trim(question.value_or(QString())));
@@ -192,7 +188,7 @@ void AuctioneerAppletDispatch::auctioneerMessage(const QString &text)
     if (up.endsWith(QLatin1String("POPCWH")) || up.endsWith(QLatin1String("POPCHOICEWINNERHELP")))
         return;
     const QString me = host.auctioneerName();
-    if ((!recipient.isEmpty() && !sameText(recipient, me)) || sameText(sender, me))
+    if ((!recipient.isEmpty() && !Utils::sameText(recipient, me)) || Utils::sameText(sender, me))
         return;
     if (need != QLatin1String("noNeedResponse")) {
         host.startMessageDialog(true, QStringLiteral("Message"), sender, note, message, earlier);

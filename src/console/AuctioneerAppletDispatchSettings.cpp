@@ -15,15 +15,6 @@
 #include "Tokenizer.h"
 #include "Utils.h"
 
-namespace {
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 void AuctioneerAppletDispatch::settingsMessage(char16_t code, const QString &text)
 {
     Data &d = host.data();
@@ -107,7 +98,7 @@ void AuctioneerAppletDispatch::settingsChanged(const QString &text)
     }
     if (PanelSettings *panel = host.settingsPanel())
         panel->ps2->displaySettings();
-    if (sameText(changedBy, host.auctioneerName()))
+    if (Utils::sameText(changedBy, host.auctioneerName()))
         pop(QStringLiteral("LSettings updated"));
 }
 
@@ -119,13 +110,13 @@ void AuctioneerAppletDispatch::nextOP(const QString &text)
     const QChar sub = text.at(0);
     const QString value = text.mid(1);
     if (sub == QChar(Opcodes::changeUseIncMap)) {
-        if (!sameText(value, QStringLiteral("yes")) && !sameText(value, QStringLiteral("no"))) {
+        if (!Utils::sameText(value, QStringLiteral("yes")) && !Utils::sameText(value, QStringLiteral("no"))) {
             pop(QStringLiteral(
                 "LOpcodes.changeUseIncMap received from server, invalid new value, must be yes or no."));
             return;
         }
         if (d.incMap)
-            d.incMap->useIncMap = sameText(value, QStringLiteral("yes"));
+            d.incMap->useIncMap = Utils::sameText(value, QStringLiteral("yes"));
         if (PanelRing *ring = host.ring())
             ring->displayCurrentLot(Opcodes::nextOP, Opcodes::changeUseIncMap);
         host.lotsTabChanged(Opcodes::nextOP, nullptr, -1);
@@ -149,7 +140,7 @@ void AuctioneerAppletDispatch::nextOP(const QString &text)
     d.vtCurrencyName = names;
     if (PanelSettings *panel = host.settingsPanel())
         panel->ps2->displaySettings();
-    if (sameText(changedBy, host.auctioneerName()))
+    if (Utils::sameText(changedBy, host.auctioneerName()))
         pop(QStringLiteral("LCurrencies/Exchange Rates updated."));
 }
 

@@ -5,15 +5,6 @@
 
 #include <chrono>
 
-namespace {
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
-} // namespace
-
 EchoThread::EchoThread(PanelLogin *login, qint64 interval, qint64 timeout, qint64 noReplyInterval,
                        std::function<void()> dead)
     : login(login), echoInterval(interval), echoTimeout(timeout), noReplyInterval(noReplyInterval),
@@ -70,7 +61,7 @@ void EchoThread::run()
             if (Utils::nowMillis() - timeLastOutput > noReplyInterval) {
                 const qint64 now = Utils::nowMillis();
                 lock.unlock();
-                const bool ok = login->writeToServer(QStringLiteral("-[NO_REPLY]") + decimal(now));
+                const bool ok = login->writeToServer(QStringLiteral("-[NO_REPLY]") + Utils::decimal(now));
                 lock.lock();
                 if (!ok)
                     break;
@@ -80,7 +71,7 @@ void EchoThread::run()
         }
         const qint64 now = Utils::nowMillis();
         lock.unlock();
-        const bool ok = login->writeToServer(QStringLiteral("-") + decimal(now));
+        const bool ok = login->writeToServer(QStringLiteral("-") + Utils::decimal(now));
         lock.lock();
         if (!ok)
             break;

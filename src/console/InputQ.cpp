@@ -12,11 +12,6 @@ bool isHighBidUpdate(const QString &t)
     return !t.isEmpty() && t.at(0) == QLatin1Char('w');
 }
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 } // namespace
 
 InputQ::InputQ(PanelLogin *login, std::shared_ptr<SessionLink> link)
@@ -114,7 +109,7 @@ void InputQ::run()
     };
     while (!mustStopDeQueue.load()) {
         if (elements.load() + qsizetype(pending.size()) >= maxElements) {
-            overflow(decimal(maxElements) + QStringLiteral(" messages waiting to be processed"));
+            overflow(Utils::decimal(maxElements) + QStringLiteral(" messages waiting to be processed"));
             Element e;
             e.text = QStringLiteral("*");
             pending.push_back(std::move(e));
@@ -128,7 +123,7 @@ void InputQ::run()
             if (room > 0)
                 block = login->readFromServerArrayOfStrings(line, link, room);
             else
-                overflow(QStringLiteral("more than ") + decimal(maxChars) +
+                overflow(QStringLiteral("more than ") + Utils::decimal(maxChars) +
                          QStringLiteral(" characters waiting to be processed"));
             if (block) {
                 e.chars = charsOf(*block);
@@ -145,7 +140,7 @@ void InputQ::run()
             line = QStringLiteral("*");
         }
         if (chars.load() + pendingChars + line.size() > maxChars) {
-            overflow(QStringLiteral("more than ") + decimal(maxChars) +
+            overflow(QStringLiteral("more than ") + Utils::decimal(maxChars) +
                      QStringLiteral(" characters waiting to be processed"));
             line = QStringLiteral("*");
         }

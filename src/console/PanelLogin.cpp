@@ -23,15 +23,10 @@
 
 namespace {
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 // The byte count in thousands groups, right-aligned in 12 characters.
 QString bufferText(int bytes)
 {
-    QString digits = decimal(bytes);
+    QString digits = Utils::decimal(bytes);
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
     return digits.rightJustified(12, QLatin1Char(' ')) + QStringLiteral(" bytes");
@@ -350,7 +345,7 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
         return;
     if (!first) {
         fatalIO(lastError, QStringLiteral("\nCannot connect to host ") + serverHost +
-                               QStringLiteral(" at port ") + decimal(connectionPort) +
+                               QStringLiteral(" at port ") + Utils::decimal(connectionPort) +
                                QStringLiteral(".\n\n") + advice());
         return;
     }
@@ -389,7 +384,7 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
                                   : QStringLiteral("Socket failed, exception: ")) +
                              error);
             fatalIO(error, QStringLiteral("\nCannot connect to host ") + serverHost +
-                               QStringLiteral(" at the random port ") + decimal(port) +
+                               QStringLiteral(" at the random port ") + Utils::decimal(port) +
                                QStringLiteral(".\n\n") + advice());
             return;
         }
@@ -534,7 +529,7 @@ bool PanelLogin::writeToServer(const QString &message)
     if (!UTFFrame::appendFrame(frame, message)) {
         // Refused before anything is written; the session goes on. The text itself is not logged.
         Utils::printLine(QStringLiteral("writeToServer: message of ") +
-                         decimal(UTFFrame::encodedLength(message)) +
+                         Utils::decimal(UTFFrame::encodedLength(message)) +
                          QStringLiteral(" bytes is too long for one frame (at most 65535), not sent."));
         return false;
     }

@@ -26,11 +26,6 @@ QFont fontOf(const QString &family, int px, bool bold)
     return f;
 }
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 const QString DL = QStringLiteral("|");
 const QString DL2 = QStringLiteral(",");
 const QString mustSelectOne = QStringLiteral("You must select at least one bidder in the list above.");
@@ -275,8 +270,8 @@ void BidderStatusDialogThread::updateTotShownAndSelected()
 {
     const int n = liBidders->count();
     const int k = int(liBidders->getSelectedIndexes().size());
-    lblTotShownAndSelected->setText(decimal(n) + QStringLiteral(" bidder(s) in list, ") + decimal(k) +
-                                    QStringLiteral(" selected"));
+    lblTotShownAndSelected->setText(Utils::decimal(n) + QStringLiteral(" bidder(s) in list, ") +
+                                    Utils::decimal(k) + QStringLiteral(" selected"));
     btBiddersInfo->setEnabled(k > 0);
     btSelectAll->setEnabled(n > 0 && k < n);
     btDeselectAll->setEnabled(k > 0);

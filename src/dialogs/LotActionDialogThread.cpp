@@ -25,16 +25,6 @@ QFont fontOf(const QString &family, int px, bool bold = false)
     return f;
 }
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void setForeground(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
@@ -119,7 +109,7 @@ LotActionDialogThread::LotActionDialogThread(DialogHost &h, const QString &start
     tfFromLot = field(indent + 62, 16, 100, 20);
     lblShow = label(QStringLiteral("show"), indent + 172, 16, 36, 20);
     tfShowHowMany = field(indent + 210, 16, 50, 20);
-    tfShowHowMany->setText(decimal(showHowMany));
+    tfShowHowMany->setText(Utils::decimal(showHowMany));
     lblLots = label(QStringLiteral(" lots"), indent + 262, 16, 40, 20);
     if (startLot)
         tfFromLot->setText(Utils::trim(Utils::shrinkLotNo(startLot->lotNo)));
@@ -179,7 +169,7 @@ QString LotActionDialogThread::buildListItem(const Lot &lot) const
     QString prefix = QStringLiteral("   ");
     QString status = lot.status;
     if (lot.grNbLots > 0 && !lot.grLotNo.isEmpty()) {
-        if (sameText(lot.grLotNo, lot.lotNo)) {
+        if (Utils::sameText(lot.grLotNo, lot.lotNo)) {
             prefix = QStringLiteral("G* ");
         } else {
             prefix = QStringLiteral("G  ");
@@ -240,7 +230,8 @@ void LotActionDialogThread::fillLotList()
     vtLotsInList.clear();
     htLotsInList.clear();
     Data::LotPtr from = startLot;
-    if (from && from->grNbLots > 0 && !from->grLotNo.isEmpty() && !sameText(from->grLotNo, from->lotNo)) {
+    if (from && from->grNbLots > 0 && !from->grLotNo.isEmpty() &&
+        !Utils::sameText(from->grLotNo, from->lotNo)) {
         const Data::LotPtr head = d.getLot(from->grLotNo);
         if (!head) {
             host->popDialog(QStringLiteral("LLot ") + from->lotNo +
@@ -266,8 +257,8 @@ void LotActionDialogThread::updateTotShownAndSelected()
 {
     const int shown = liLots->count();
     const int selected = int(liLots->getSelectedIndexes().size());
-    lblTotShownAndSelected->setText(decimal(shown) + QStringLiteral(" lot(s) in list, ") + decimal(selected) +
-                                    QStringLiteral(" selected"));
+    lblTotShownAndSelected->setText(Utils::decimal(shown) + QStringLiteral(" lot(s) in list, ") +
+                                    Utils::decimal(selected) + QStringLiteral(" selected"));
     btSelectAll->setEnabled(selected < shown);
     btDeselectAll->setEnabled(selected > 0);
 }

@@ -24,11 +24,6 @@ constexpr int indent = 20;
 constexpr int buttonWidth = 80;
 constexpr int buttonHeight = 20;
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 QFont fontOf(const QString &family, int px)
 {
     QFont f(family);
@@ -178,7 +173,7 @@ void MessageDialogThread::fillUsersList()
         add(txtAllBidders, Recipient::AllBidders);
     for (const AuctioneerInfo &a : d.vtAuctioneers) {
         const QString login = Utils::trim(a.auctioneername);
-        if (login.isEmpty() || sameText(login, myName))
+        if (login.isEmpty() || Utils::sameText(login, myName))
             continue;
         add(txtAuctioneerItem + login + (a.realName.isEmpty() ? QString() : QStringLiteral(" ") + a.realName),
             Recipient::Auctioneer, login);

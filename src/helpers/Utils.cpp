@@ -77,7 +77,7 @@ bool toAscii(QStringView s, std::string &out)
     return true;
 }
 
-std::string decimal(long long v)
+std::string decimalDigits(long long v)
 {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -434,6 +434,16 @@ QString Utils::splitDoubleZ2B(double x)
     return replaceZeroFractionByBlanks(splitDouble(x), false);
 }
 
+QString Utils::decimal(qint64 v)
+{
+    return QString::fromStdString(decimalDigits(v));
+}
+
+bool Utils::sameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QString Utils::splitNum(int n)
 {
     return integerText(n, thousandsSeparatorChar(), true);
@@ -573,7 +583,7 @@ static double unsplit(const QString &s, int maxDec)
             return -1.0;
     if (maxDec >= 0 && frac.size() > maxDec)
         frac.truncate(maxDec);
-    std::string text = decimal(ip);
+    std::string text = decimalDigits(ip);
     if (!frac.isEmpty())
         text += '.' + frac.toStdString();
     double value = -1.0;
@@ -668,7 +678,7 @@ QString Utils::numberText(double x)
         out.push_back('.');
         out += d.digits.size() > 1 ? d.digits.substr(1) : std::string("0");
         out.push_back('E');
-        out += decimal(d.exp);
+        out += decimalDigits(d.exp);
     }
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
@@ -681,7 +691,7 @@ const QString kLotBrackets = QStringLiteral("[[000]]");
 
 QString decimalText(qint64 v)
 {
-    const std::string d = decimal(v);
+    const std::string d = decimalDigits(v);
     return QString::fromLatin1(d.data(), qsizetype(d.size()));
 }
 

@@ -113,6 +113,10 @@ public:
     static QString splitDouble(double x, bool separated, int digits);
     static QString splitDoubleNZ(double x);
     static QString splitDoubleZ2B(double x);
+    // Plain decimal digits with a leading "-" when negative, no group marks: for the wire and the log.
+    static QString decimal(qint64 v);
+    // Equal but for case, as logins, names and lot numbers compare.
+    static bool sameText(const QString &a, const QString &b);
     static QString splitNum(int n);
     static QString splitNum(qint64 n);
     static QString splitNum(qint64 n, bool separated);

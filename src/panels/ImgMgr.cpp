@@ -20,19 +20,9 @@ QString flag(bool on)
     return on ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 QString pictureText(const ImgMgr::ImagePtr &p)
 {
     return p ? QStringLiteral("Picture@") + QString::number(quintptr(p.get()), 16) : QStringLiteral("null");
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -457,7 +447,7 @@ void ImgMgr::removeImage(const QString &name)
     if (debugRI) {
         const std::shared_ptr<ImgData> listed[] = {byName, byPicture, second, nullptr};
         for (int k = 0; k < 4; ++k) {
-            const QString head = QStringLiteral("ImgData ") + decimal(k + 1) + QStringLiteral(": ");
+            const QString head = QStringLiteral("ImgData ") + Utils::decimal(k + 1) + QStringLiteral(": ");
             const std::shared_ptr<ImgData> &e = listed[k];
             Utils::printLine(e ? head + QStringLiteral("file==") + e->file + QStringLiteral(" file2==") +
                                      e->file2 + QStringLiteral(" image==") + pictureText(e->image)
@@ -479,10 +469,10 @@ void ImgMgr::removeLotImagesExcept(const QString &lotNo1, const QString &lotNo2,
             if (e->file.toLower().endsWith(QLatin1String("default.jpg")) ||
                 e->file2.toLower().endsWith(QLatin1String("default.jpg")))
                 continue;
-            if (sameText(e->forLotNo, lotNo1) || sameText(e->forLotNo, lotNo2) ||
-                sameText(e->forLotNo, lotNo3))
+            if (Utils::sameText(e->forLotNo, lotNo1) || Utils::sameText(e->forLotNo, lotNo2) ||
+                Utils::sameText(e->forLotNo, lotNo3))
                 continue;
-            if (!e->forGroupLotNo.isEmpty() && sameText(e->forGroupLotNo, groupLotNo))
+            if (!e->forGroupLotNo.isEmpty() && Utils::sameText(e->forGroupLotNo, groupLotNo))
                 continue;
             names.append(e->file);
         }
@@ -516,11 +506,11 @@ QString ImgMgr::memStats()
     const qint64 used = qint64(m.uordblks) + qint64(m.hblkhd);
     const qint64 free = qint64(m.fordblks);
     std::lock_guard lock(mutex);
-    return QStringLiteral("Free Mem.: ") + decimal(free) + QStringLiteral("    ") +
-           QStringLiteral("Used Mem.: ") + decimal(used) + QStringLiteral("    ") +
-           QStringLiteral("Tot. Mem.: ") + decimal(total) + QStringLiteral("\r\n") +
-           QStringLiteral("All loaded images NOT yet flushed: htByFile.size()==") + decimal(htByFile.size()) +
-           QStringLiteral("\r\n");
+    return QStringLiteral("Free Mem.: ") + Utils::decimal(free) + QStringLiteral("    ") +
+           QStringLiteral("Used Mem.: ") + Utils::decimal(used) + QStringLiteral("    ") +
+           QStringLiteral("Tot. Mem.: ") + Utils::decimal(total) + QStringLiteral("\r\n") +
+           QStringLiteral("All loaded images NOT yet flushed: htByFile.size()==") +
+           Utils::decimal(htByFile.size()) + QStringLiteral("\r\n");
 }
 
 QString ImgMgr::listOfLoadedImages()
@@ -530,17 +520,17 @@ QString ImgMgr::listOfLoadedImages()
         return e && !e->forLotNo.isEmpty() && !e->file.toLower().endsWith(QLatin1String("nao.jpg"));
     };
     QString out = QStringLiteral("\r\nAll lot images loaded (flushed or not): vtImgData.size()==") +
-                  decimal(vtImgData.size()) + QStringLiteral("\r\n\r\n");
+                  Utils::decimal(vtImgData.size()) + QStringLiteral("\r\n\r\n");
     for (const auto &e : std::as_const(vtImgData))
         if (listed(e))
             out += e->traceInfo;
     out += QStringLiteral("\r\nAll lot images loaded and NOT flushed yet: htByFile.size()==") +
-           decimal(htByFile.size()) + QStringLiteral("\r\n\r\n");
+           Utils::decimal(htByFile.size()) + QStringLiteral("\r\n\r\n");
     for (const auto &e : std::as_const(htByFile))
         if (listed(e))
             out += e->traceInfo;
     out += QStringLiteral("\r\nAll lot images loaded and NOT flushed yet: htByImage.size()==") +
-           decimal(htByImage.size()) + QStringLiteral("\r\n\r\n");
+           Utils::decimal(htByImage.size()) + QStringLiteral("\r\n\r\n");
     for (const auto &e : std::as_const(htByImage))
         if (listed(e))
             out += e->traceInfo;

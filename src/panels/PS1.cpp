@@ -21,14 +21,9 @@
 
 namespace {
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 QString twoDigits(int n)
 {
-    return n < 10 ? QStringLiteral(" ") + decimal(n) : decimal(n);
+    return n < 10 ? QStringLiteral(" ") + Utils::decimal(n) : Utils::decimal(n);
 }
 
 // A decimal integer with nothing around it; false when the text is not one.
@@ -147,7 +142,7 @@ QStringList PS1::audioItems()
 {
     QStringList items{QStringLiteral("Audio OFF")};
     for (int i = 1; i <= 30; ++i)
-        items.append(QStringLiteral("Audio # ") + decimal(i));
+        items.append(QStringLiteral("Audio # ") + Utils::decimal(i));
     return items;
 }
 
@@ -223,12 +218,12 @@ bool PS1::action(QObject *target)
     }
     if (target == cbAudioNB) {
         lblCurrentAudioLinkNo->setText(QStringLiteral("Updating server..."));
-        send(QChar(Opcodes::setLiveAudioLinkNo) + decimal(cbAudioNB->currentIndex()));
+        send(QChar(Opcodes::setLiveAudioLinkNo) + Utils::decimal(cbAudioNB->currentIndex()));
         return true;
     }
     if (target == cbVideoNB) {
         lblCurrentVideoLinkNo->setText(QStringLiteral("Updating server..."));
-        send(QChar(Opcodes::setLiveVideoLinkNo) + decimal(cbVideoNB->currentIndex()));
+        send(QChar(Opcodes::setLiveVideoLinkNo) + Utils::decimal(cbVideoNB->currentIndex()));
         return true;
     }
     if (target == cbxAutoPlayAudioVideo) {

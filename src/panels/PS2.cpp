@@ -17,11 +17,6 @@
 
 namespace {
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 bool isYes(const QString &s)
 {
     return s.compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0;
@@ -251,7 +246,7 @@ void PS2::displaySettings()
     lblMaxUsrTitle->setVisible(!useMaxUsrFromCommandLine);
     tfMaxUsr->setVisible(!useMaxUsrFromCommandLine);
     if (!useMaxUsrFromCommandLine)
-        tfMaxUsr->setText(maxusr == unlimitedUsers ? QStringLiteral("U") : decimal(maxusr));
+        tfMaxUsr->setText(maxusr == unlimitedUsers ? QStringLiteral("U") : Utils::decimal(maxusr));
     const int x = btSaveSettings->x();
     if (host.remAuthEnabled() && !remAuthIgnore) {
         // Bidders are checked against the remote database, which sends no registration notices.
@@ -344,7 +339,7 @@ QString PS2::changeSettingsRequest()
         }
     }
     const QString DL = QStringLiteral("|");
-    const QStringList fields{decimal(paddle),
+    const QStringList fields{Utils::decimal(paddle),
                              internetAlias,
                              onSiteAlias,
                              yesNo(cbxGrInfoInHtml->isChecked()),
@@ -355,7 +350,7 @@ QString PS2::changeSettingsRequest()
                              rcpt,
                              smtp,
                              port,
-                             decimal(maxUsers),
+                             Utils::decimal(maxUsers),
                              Utils::getCurrenciesStringFromVectors(vtCurrencyVal, vtCurrencyName)};
     return QChar(Opcodes::changeSettings) + fields.join(DL) + DL;
 }
@@ -374,9 +369,9 @@ void PS2::popPickCurrenciesWindow()
         Data &d = host.data();
         auto lock = d.lock();
         const QString DL = QStringLiteral("|");
-        q = decimal(host.nowMs()) + DL + host.auctioneerName() + DL +
-            decimal(qint64(host.serverBasePort()) + 1) + DL + d.currency + DL +
-            decimal(Utils::MAX_CURRENCIES) + DL;
+        q = Utils::decimal(host.nowMs()) + DL + host.auctioneerName() + DL +
+            Utils::decimal(qint64(host.serverBasePort()) + 1) + DL + d.currency + DL +
+            Utils::decimal(Utils::MAX_CURRENCIES) + DL;
         for (const QString &symbol : std::as_const(d.vtCurrencyName))
             q += symbol + QStringLiteral(",");
         q += DL;

@@ -28,16 +28,6 @@ QFont fontOf(const QString &family, int px, bool bold = false)
     return f;
 }
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool isWatchingOnly(const QString &name)
 {
     return Utils::trim(name).startsWith(QLatin1Char('{'));
@@ -206,7 +196,7 @@ void PanelAllUsers::fillRegUsersList(QLabel *label1, QLabel *label2)
         if (p != shown) {
             shown = p;
             if (label2)
-                label2->setText(decimal(p) + QStringLiteral("% of ") + count);
+                label2->setText(Utils::decimal(p) + QStringLiteral("% of ") + count);
         }
     }
     if (label2)
@@ -230,7 +220,7 @@ void PanelAllUsers::displayRegUserCount()
 {
     Data &d = host.data();
     auto lock = d.lock();
-    lblNbRegBidders->setText(decimal(d.vtRegBidders.size()) + QStringLiteral(" registered users"));
+    lblNbRegBidders->setText(Utils::decimal(d.vtRegBidders.size()) + QStringLiteral(" registered users"));
 }
 
 void PanelAllUsers::addRegBidder(int index)
@@ -332,7 +322,7 @@ void PanelAllUsers::displaySelectedRegUser()
 void PanelAllUsers::displaySelectedRegUserIfThisBidder(const QString &name)
 {
     const QString selected = selectedName();
-    if (!selected.isNull() && sameText(selected, name))
+    if (!selected.isNull() && Utils::sameText(selected, name))
         displaySelectedRegUser();
 }
 
@@ -341,7 +331,7 @@ void PanelAllUsers::displayTotalPurchasesAndCreditLimitIfThisBidder(const QStrin
     Data &d = host.data();
     auto lock = d.lock();
     const QString selected = selectedName();
-    if (selected.isNull() || !sameText(selected, name))
+    if (selected.isNull() || !Utils::sameText(selected, name))
         return;
     if (const Data::BidderPtr record = d.getBidderData(selected))
         showTotals(*record);
@@ -420,7 +410,8 @@ void PanelAllUsers::searchUsers()
     Data &d = host.data();
     auto lock = d.lock();
     int start = 0;
-    if (sameText(words, lastSearchWords) && sameText(criterion, lastSearchType) && !lastUserFound.isEmpty()) {
+    if (Utils::sameText(words, lastSearchWords) && Utils::sameText(criterion, lastSearchType) &&
+        !lastUserFound.isEmpty()) {
         const Data::BidderPtr last = d.getBidderData(lastUserFound);
         const qsizetype pos = last ? d.vtRegBidders.indexOf(last) : -1;
         start = pos >= 0 ? int(pos) + 1 : 0;
@@ -488,7 +479,8 @@ void PanelAllUsers::statusChosen(QAbstractButton *radio)
 void PanelAllUsers::creditLimitEntered()
 {
     const QString typed = Utils::trim(tfCreditLimitAmount->text());
-    const qint64 limit = sameText(typed, QStringLiteral("U")) ? UNLIMITED : qint64(Utils::unsplitNum(typed));
+    const qint64 limit =
+        Utils::sameText(typed, QStringLiteral("U")) ? UNLIMITED : qint64(Utils::unsplitNum(typed));
     if (limit < 0) {
         pop(QStringLiteral("Invalid Credit Limit specified."));
         return;
@@ -499,7 +491,7 @@ void PanelAllUsers::creditLimitEntered()
         QStringLiteral("This user is watching only, the Credit Limit cannot be changed."),
         [limit](const BidderData &record) {
             return QChar(Opcodes::changeCreditLimit) + record.biddername + DL + record.password + DL +
-                   decimal(limit) + DL + QStringLiteral("no") + DL;
+                   Utils::decimal(limit) + DL + QStringLiteral("no") + DL;
         });
 }
 

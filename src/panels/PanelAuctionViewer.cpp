@@ -27,11 +27,6 @@ const QString LOTS = QStringLiteral("../lots/");
 const QString NO_IMAGE = QStringLiteral("../logos/noimage.gif");
 const QColor yellow = Qt::yellow;
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void setBackground(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
@@ -248,7 +243,8 @@ void PanelAuctionViewer::initDisplay2()
             // From the oldest bid up: the newest rows end on top.
             for (qsizetype i = current.vtBids.size() - 1; i >= k0; --i) {
                 const OneBid &bid = current.vtBids.at(i);
-                if (!d.isInternetBidder(bid.bidderName) || sameText(bid.bidderName, current.highBidder))
+                if (!d.isInternetBidder(bid.bidderName) ||
+                    Utils::sameText(bid.bidderName, current.highBidder))
                     continue;
                 if (const Data::BidderPtr r = d.getBidderData(bid.bidderName))
                     addItem2List(bid.amount, *r);
@@ -273,12 +269,12 @@ void PanelAuctionViewer::releasePicturesOfLastShown(const Lot &shownNow)
         return;
     const Lot &previous = *d.vtLots.at(lastShownNo);
     if (!previous.grLotNo.isEmpty() && d.inRange(d.currLotIdx) &&
-        sameText(previous.grLotNo, d.vtLots.at(d.currLotIdx)->lotNo))
+        Utils::sameText(previous.grLotNo, d.vtLots.at(d.currLotIdx)->lotNo))
         return; // its group is on sale now
     if (lastShownNo == d.currLotIdx || lastShownNo == d.currLotIdx + 1)
         return;
     const QString name = Utils::trim(previous.smallimage);
-    if (name.isEmpty() || sameText(name, Utils::trim(shownNow.smallimage)))
+    if (name.isEmpty() || Utils::sameText(name, Utils::trim(shownNow.smallimage)))
         return;
     ImgMgr *mgr = host.imgMgr();
     if (!mgr)
@@ -307,7 +303,7 @@ void PanelAuctionViewer::refreshDisplay2()
     const bool open = lot->status.isEmpty();
 
     // 1. Title.
-    if (live && lot->grNbLots > 0 && sameText(lot->grLotNo, lot->lotNo)) {
+    if (live && lot->grNbLots > 0 && Utils::sameText(lot->grLotNo, lot->lotNo)) {
         lblTitle->setText(host.ringGroupCaption());
         setTextColour(lblTitle, yellow);
     } else if (!host.fullScreenImage()) {
@@ -349,7 +345,7 @@ void PanelAuctionViewer::refreshDisplay2()
                 setBackground(lblMouseOver, colorFG);
         }
         const double qty = Utils::getdouble(lot->qty);
-        const bool each = !lot->isGroup() && sameText(lot->isPriceEach, QStringLiteral("yes")) &&
+        const bool each = !lot->isGroup() && Utils::sameText(lot->isPriceEach, QStringLiteral("yes")) &&
                           Utils::compare(qty, 1.0) != 0 && Utils::greaterThanZero(qty);
         lblPriceEach->setText(each ? QStringLiteral("each") : QString());
         const double rate = host.exchangeRate();
@@ -615,7 +611,7 @@ void PanelAuctionViewer::addItem2List(const QString &amount, const BidderData &r
     }
     // One earlier row of the same bidder goes: the bidder keeps the newer row.
     for (qsizetype i = 2; i < bidderNames.size(); ++i) {
-        if (sameText(bidderNames.at(i), record.biddername)) {
+        if (Utils::sameText(bidderNames.at(i), record.biddername)) {
             liBiddersInfo->delItem(int(i));
             bidderNames.removeAt(i);
             break;
@@ -628,7 +624,7 @@ void PanelAuctionViewer::removeBidderFromList(const QString &name)
     Data &d = host.data();
     auto lock = d.lock();
     for (qsizetype i = 1; i < bidderNames.size(); ++i) {
-        if (sameText(bidderNames.at(i), name)) {
+        if (Utils::sameText(bidderNames.at(i), name)) {
             liBiddersInfo->delItem(int(i));
             bidderNames.removeAt(i);
             return;
@@ -667,7 +663,7 @@ void PanelAuctionViewer::highBidAdded(const Lot &lot)
     removeBidderFromList(lot.highBidder);
     const OneBid &bid = lot.vtBids.at(numbers && n >= 2 ? 1 : 0);
     if (!d.isInternetBidder(bid.bidderName) || lot.highBidder.isEmpty() ||
-        sameText(lot.highBidder, bid.bidderName))
+        Utils::sameText(lot.highBidder, bid.bidderName))
         return;
     if (const Data::BidderPtr r = d.getBidderData(bid.bidderName))
         addItem2List(bid.amount, *r);

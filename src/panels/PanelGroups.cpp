@@ -28,16 +28,6 @@ QFont arial(int px, bool bold = false)
     return f;
 }
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 void setForeground(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
@@ -61,7 +51,8 @@ bool isFree(const Lot &lot)
 
 bool isSold(const Lot &lot)
 {
-    return sameText(lot.status, QStringLiteral("SOLD")) || sameText(lot.status, QStringLiteral("(SOLD)"));
+    return Utils::sameText(lot.status, QStringLiteral("SOLD")) ||
+           Utils::sameText(lot.status, QStringLiteral("(SOLD)"));
 }
 
 const QColor green(0, 255, 0);
@@ -131,7 +122,7 @@ PanelGroups::PanelGroups(QWidget *parent, GroupsHost &hostRef, int x, int y, int
     tfFromLot = field(70, 4, 80, 20);
     lblShow = label(QStringLiteral("show"), 156, 4, 34, 20);
     tfShowHowMany = field(192, 4, 40, 20);
-    lblShowHowMany = label(decimal(showHowMany) + QStringLiteral(" lots"), 236, 4, 72, 20);
+    lblShowHowMany = label(Utils::decimal(showHowMany) + QStringLiteral(" lots"), 236, 4, 72, 20);
     btShowCurrentGroup = button(QStringLiteral("Show Current Group"), 314, 4, width - 324, 20);
 
     // The lots: five rows in the window's fixed-width font, any number selected.
@@ -386,7 +377,7 @@ void PanelGroups::updateListItemForLot(const Lot &lot)
     Data &d = host.data();
     auto lock = d.lock();
     for (int row = 0; row < vtLotNoList.size(); ++row) {
-        if (!sameText(vtLotNoList.at(row), lot.lotNo))
+        if (!Utils::sameText(vtLotNoList.at(row), lot.lotNo))
             continue;
         const bool selected = rowSelected(row);
         liLots->replaceItem(buildListItem(lot), row);
@@ -482,12 +473,12 @@ void PanelGroups::loadOptionsForNewGroup()
 
 void PanelGroups::loadOptionsFromRecord(const Lot &head)
 {
-    const bool perLot = sameText(head.grIsPriceEach, QStringLiteral("yes"));
+    const bool perLot = Utils::sameText(head.grIsPriceEach, QStringLiteral("yes"));
     (perLot ? cbxGrPriceEachYes : cbxGrPriceEachNo)->setChecked(true);
-    (sameText(head.isPriceEach, QStringLiteral("yes")) ? cbxForcePriceEachYes : cbxForcePriceEachNo)
+    (Utils::sameText(head.isPriceEach, QStringLiteral("yes")) ? cbxForcePriceEachYes : cbxForcePriceEachNo)
         ->setChecked(true);
     cbxChoices->setChecked(!head.grChoiceLotType.isEmpty());
-    cbxInNumericOrder->setChecked(sameText(head.grChoiceLotType, QStringLiteral("N")));
+    cbxInNumericOrder->setChecked(Utils::sameText(head.grChoiceLotType, QStringLiteral("N")));
     tfGrMinNbLotsToSelect->clear();
     grMinNbLotsToSelect = head.grMinNbLotsToSelect;
     setMinimumLabel(head.grMinNbLotsToSelect);
@@ -495,7 +486,7 @@ void PanelGroups::loadOptionsFromRecord(const Lot &head)
 
 void PanelGroups::setMinimumLabel(int n)
 {
-    lblGrMinNbLotsToSelect->setText(decimal(n) + QStringLiteral(" Lot(s)"));
+    lblGrMinNbLotsToSelect->setText(Utils::decimal(n) + QStringLiteral(" Lot(s)"));
 }
 
 void PanelGroups::setGrMinNbLotsToSelect(int n)
@@ -555,7 +546,7 @@ void PanelGroups::updateDisplay()
 
     // 1. The current lot's group, when another list is shown.
     btShowCurrentGroup->setVisible(current && current->isGroup() &&
-                                   !(definedGroup && sameText(head->lotNo, current->grLotNo)));
+                                   !(definedGroup && Utils::sameText(head->lotNo, current->grLotNo)));
     showSelectionControls(false);
 
     // 2. Nothing listed.
@@ -598,8 +589,8 @@ void PanelGroups::updateDisplay()
     // 4. A defined group.
     const int n = head->grNbLots;
     QString title = !isSold(*head) && !head->grChoiceLotType.isEmpty()
-                        ? QStringLiteral("Choice of ") + decimal(n) + QStringLiteral(" lots: Up to ")
-                        : QStringLiteral("Group of ") + decimal(n) + QStringLiteral(" lots: ");
+                        ? QStringLiteral("Choice of ") + Utils::decimal(n) + QStringLiteral(" lots: Up to ")
+                        : QStringLiteral("Group of ") + Utils::decimal(n) + QStringLiteral(" lots: ");
     title += d.getGroupTotalQtyString(head->lotNo);
     if (!head->status.isEmpty())
         title += QStringLiteral("  ") + head->status;
@@ -640,17 +631,19 @@ void PanelGroups::setMemorizeGroupButtonState()
 
 bool PanelGroups::groupPropertiesChanged(const Lot &head) const
 {
-    if (priceEachLotField() !=
-        (sameText(head.grIsPriceEach, QStringLiteral("yes")) ? QStringLiteral("yes") : QStringLiteral("no")))
+    if (priceEachLotField() != (Utils::sameText(head.grIsPriceEach, QStringLiteral("yes"))
+                                    ? QStringLiteral("yes")
+                                    : QStringLiteral("no")))
         return true;
-    if (priceEachItemField() !=
-        (sameText(head.isPriceEach, QStringLiteral("yes")) ? QStringLiteral("yes") : QStringLiteral("no")))
+    if (priceEachItemField() != (Utils::sameText(head.isPriceEach, QStringLiteral("yes"))
+                                     ? QStringLiteral("yes")
+                                     : QStringLiteral("no")))
         return true;
     if (isChoiceTicked() != !head.grChoiceLotType.isEmpty())
         return true;
     if (!isChoiceTicked())
         return false;
-    return cbxInNumericOrder->isChecked() != sameText(head.grChoiceLotType, QStringLiteral("N")) ||
+    return cbxInNumericOrder->isChecked() != Utils::sameText(head.grChoiceLotType, QStringLiteral("N")) ||
            grMinNbLotsToSelect != head.grMinNbLotsToSelect;
 }
 
@@ -679,7 +672,7 @@ void PanelGroups::setSend2RingState(const Lot *lot)
     }
     if (!lot || lot->status.isEmpty()) {
         const Data::LotPtr current = d.getCurrentLot();
-        btSend2Ring->setEnabled(!(current && lot && sameText(current->lotNo, lot->lotNo)));
+        btSend2Ring->setEnabled(!(current && lot && Utils::sameText(current->lotNo, lot->lotNo)));
         return;
     }
     btSend2Ring->setEnabled(false);
@@ -800,10 +793,10 @@ void PanelGroups::updateGroupOrSetButtons()
     const Data::LotPtr lot = d.getLot(head);
     const QString type = lot ? lot->typeOfGroupOrSetFile : QString();
     const QString shown = Utils::trim(Utils::shrinkLotNo(head));
-    if (sameText(type, QStringLiteral("C")) || sameText(type, QStringLiteral("G"))) {
+    if (Utils::sameText(type, QStringLiteral("C")) || Utils::sameText(type, QStringLiteral("G"))) {
         btRecallGroupOrSet->setText(QStringLiteral("Recall Group at lot ") + shown);
         btUnMemorizeGroup->setText(QStringLiteral("UnMemorize Group at lot ") + shown);
-    } else if (sameText(type, QStringLiteral("S"))) {
+    } else if (Utils::sameText(type, QStringLiteral("S"))) {
         btRecallGroupOrSet->setText(QStringLiteral("Recall Set at lot ") + shown);
         btUnMemorizeGroup->setText(QStringLiteral("UnMemorize Set at lot ") + shown);
     } else {
@@ -847,7 +840,7 @@ void PanelGroups::updateDisplayChoicesResult()
         text = QStringLiteral("Select for ") + winner;
         background = green;
     } else {
-        text = winner + QStringLiteral(" takes ") + decimal(count);
+        text = winner + QStringLiteral(" takes ") + Utils::decimal(count);
         if (choicesFrom == Choices::Auctioneer)
             text += QStringLiteral("   [You chose for the winner]");
         else if (choicesFrom == Choices::Offers)
@@ -877,7 +870,7 @@ void PanelGroups::saveListSelectionToChoiceLotRecords()
     if (lots.size() != vtLotNoList.size())
         return;
     for (int i = 0; i < lots.size(); ++i)
-        if (!sameText(lots.at(i)->lotNo, vtLotNoList.at(i)))
+        if (!Utils::sameText(lots.at(i)->lotNo, vtLotNoList.at(i)))
             return;
     const QList<int> selected = selectedRows();
     for (int i = 0; i < lots.size(); ++i)
@@ -1040,7 +1033,7 @@ void PanelGroups::offerBidOnDeselect(const Lot &head)
         return;
     const Data::LotPtr lot = d.getLot(vtLotNoList.at(row));
     const Lot::OfferPtr offer = lot ? lot->getMaxAdjustedOffer() : nullptr;
-    if (!offer || sameText(offer->bidderName, head.highBidder))
+    if (!offer || Utils::sameText(offer->bidderName, head.highBidder))
         return;
     // Only an offer that reaches the group's asking becomes a bid, and only once the auctioneer agrees.
     const double asking = Utils::getdouble(head.asking);
@@ -1093,7 +1086,7 @@ bool PanelGroups::doShowHowMany()
     }
     tfShowHowMany->clear();
     showHowMany = n;
-    lblShowHowMany->setText(decimal(n) + QStringLiteral(" lots"));
+    lblShowHowMany->setText(Utils::decimal(n) + QStringLiteral(" lots"));
     if (!Utils::trim(tfFromLot->text()).isEmpty())
         doFromLot();
     return true;
@@ -1152,7 +1145,7 @@ void PanelGroups::doMinimum()
     setGrMinNbLotsToSelect(n);
     const Data::LotPtr head = getLotHeadFromList();
     if (head && head->isGroupHead() && head->isChoiceLot())
-        send(QChar(Opcodes::setGrMinNbLotsToSelect) + head->lotNo + DL + decimal(n) + DL);
+        send(QChar(Opcodes::setGrMinNbLotsToSelect) + head->lotNo + DL + Utils::decimal(n) + DL);
     else if (head && head->isGroupHead())
         checkIfNeedToSave();
 }
@@ -1186,7 +1179,7 @@ void PanelGroups::doSave(Save kind)
     QStringList lotNos;
     for (int k = 0; k < rows.size(); ++k) {
         const QString lotNo = rows.at(k) < vtLotNoList.size() ? vtLotNoList.at(rows.at(k)) : QString();
-        if (k > 0 && current && sameText(current->lotNo, lotNo)) {
+        if (k > 0 && current && Utils::sameText(current->lotNo, lotNo)) {
             pop(QStringLiteral("LLot ") + lotNo +
                 QStringLiteral(
                     " is the current lot being auctioned, it cannot be part of a group unless it is "
@@ -1214,7 +1207,7 @@ void PanelGroups::doSave(Save kind)
         if (!first) {
             first = lot;
         } else if (kind != Save::Memorize &&
-                   !sameText(lot->headLotNoGroupOrSet, first->headLotNoGroupOrSet)) {
+                   !Utils::sameText(lot->headLotNoGroupOrSet, first->headLotNoGroupOrSet)) {
             pop(QStringLiteral("L") +
                 QStringLiteral(
                     "When defining a Group or Choice lot, all lots must belong to the same memorized "
@@ -1256,7 +1249,7 @@ void PanelGroups::doSave(Save kind)
         lots += no + DL2;
     const QString fields = (kind == Save::SaveAndSend ? QStringLiteral("7") : QStringLiteral("0")) + DL +
                            lots + DL + priceEachLotField() + DL + priceEachItemField() + DL +
-                           choiceTypeField() + DL + decimal(minimum) + DL;
+                           choiceTypeField() + DL + Utils::decimal(minimum) + DL;
     send(QChar(kind == Save::Memorize ? Opcodes::memorizeGroup : Opcodes::defineLotGroup) + fields);
 }
 
@@ -1297,7 +1290,7 @@ void PanelGroups::doSelectAll(bool all)
     const Data::LotPtr head = host.data().getLot(current->grLotNo);
     if (all || !head)
         displayAndAffectGroup(current->grLotNo, all ? SELECT_ALL : SELECT_NONE);
-    else if (sameText(head->grChoiceLotType, QStringLiteral("N")))
+    else if (Utils::sameText(head->grChoiceLotType, QStringLiteral("N")))
         displayAndAffectGroup(head->lotNo, std::max(1, head->grMinNbLotsToSelect));
     else
         displayAndAffectGroup(head->lotNo, SELECT_NONE);
@@ -1314,8 +1307,8 @@ void PanelGroups::doSelectFirst()
     const int minimum = head->grMinNbLotsToSelect;
     const int count = head->grNbLots;
     if (n < minimum || n > count || n < 1) {
-        pop(QStringLiteral("LYou may choose from ") + decimal(minimum) + QStringLiteral(" to ") +
-            decimal(count) + QStringLiteral(" Lot(s)."));
+        pop(QStringLiteral("LYou may choose from ") + Utils::decimal(minimum) + QStringLiteral(" to ") +
+            Utils::decimal(count) + QStringLiteral(" Lot(s)."));
         return;
     }
     displayAndAffectGroup(head->lotNo, n);

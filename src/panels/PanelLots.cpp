@@ -33,11 +33,6 @@ QFont arial(int px, bool bold = false)
     return f;
 }
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void setForeground(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
@@ -53,11 +48,6 @@ bool inGroup(const Lot &lot)
 bool hasWinner(const Lot &lot)
 {
     return lot.isChoiceLotWithWinner() || lot.isQtyChoiceWithWinner();
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
 }
 
 // Form encoding as the server's pages read it, with blanks as %20.
@@ -238,7 +228,7 @@ QString PanelLots::buildListItem(const Lot &lot)
     QString prefix = QStringLiteral("   ");
     QString status = lot.status;
     if (inGroup(lot)) {
-        if (sameText(lot.grLotNo, lot.lotNo)) {
+        if (Utils::sameText(lot.grLotNo, lot.lotNo)) {
             prefix = QStringLiteral("G* ");
         } else {
             prefix = QStringLiteral("G  ");
@@ -267,7 +257,7 @@ void PanelLots::fillLotList(QLabel *statusLabel, QLabel *progressLabel)
     liLots->clear();
     refreshTotalLots();
     const qsizetype n = d.vtLots.size();
-    const QString ofN = QStringLiteral("% of ") + decimal(n);
+    const QString ofN = QStringLiteral("% of ") + Utils::decimal(n);
     int shownPercent = -1;
     {
         const ListSS::RefreshHold hold(*liLots);
@@ -277,7 +267,7 @@ void PanelLots::fillLotList(QLabel *statusLabel, QLabel *progressLabel)
                 const int p = int(double(i) / double(n) * 100);
                 if (p != shownPercent) {
                     shownPercent = p;
-                    progressLabel->setText(decimal(p) + ofN);
+                    progressLabel->setText(Utils::decimal(p) + ofN);
                 }
             }
         }
@@ -354,8 +344,8 @@ void PanelLots::highBidsChanged(const QList<int> &touchedIndexes)
     bool touched = false;
     for (int k : std::as_const(done)) {
         const QString &no = d.vtLots.at(k)->lotNo;
-        touched = touched || sameText(no, selected->lotNo) ||
-                  (!selected->grLotNo.isEmpty() && sameText(no, selected->grLotNo));
+        touched = touched || Utils::sameText(no, selected->lotNo) ||
+                  (!selected->grLotNo.isEmpty() && Utils::sameText(no, selected->grLotNo));
     }
     if (touched)
         displaySelectedLot(Opcodes::highBidUpdate, u' ');
@@ -414,7 +404,7 @@ void PanelLots::setSend2RingState()
     bool on = false;
     if (d.currLotIdx != -2 && !d.vtLots.isEmpty() && target && target->status.isEmpty()) {
         const Data::LotPtr current = d.getCurrentLot();
-        on = !current || !sameText(current->lotNo, target->lotNo);
+        on = !current || !Utils::sameText(current->lotNo, target->lotNo);
     }
     btSend2Ring->setEnabled(on);
 }
@@ -424,8 +414,8 @@ void PanelLots::displaySelectedLotIfThisLotOrInThisGroup(const Lot &lot, char16_
     const Data::LotPtr selected = getSelectedLot();
     if (!selected)
         return;
-    if ((inGroup(*selected) && sameText(selected->grLotNo, lot.lotNo)) ||
-        sameText(selected->lotNo, lot.lotNo))
+    if ((inGroup(*selected) && Utils::sameText(selected->grLotNo, lot.lotNo)) ||
+        Utils::sameText(selected->lotNo, lot.lotNo))
         displaySelectedLot(code, subCode);
 }
 
@@ -494,7 +484,7 @@ void PanelLots::displaySelectedLot(char16_t code, char16_t subCode)
     const Data::LotPtr current = d.getCurrentLot();
 
     // 1. The ring shows the amounts of the lot it sells.
-    const bool isCurrent = current && sameText(current->lotNo, lot.lotNo);
+    const bool isCurrent = current && Utils::sameText(current->lotNo, lot.lotNo);
     for (QWidget *w : std::initializer_list<QWidget *>{lblReserveAmount, lblReserveAmountInitial, lblBids,
                                                        liHighBidders, lblAsking, lblAskingAmount})
         w->setVisible(!isCurrent);
@@ -536,7 +526,7 @@ void PanelLots::displaySelectedLot(char16_t code, char16_t subCode)
     if (code == Opcodes::auctionState || code == Opcodes::startSellingOneLot || !relevantStatus.isEmpty() ||
         winner)
         tfQty->clear();
-    cbxPriceEach->setChecked(sameText(lot.isPriceEach, QStringLiteral("yes")));
+    cbxPriceEach->setChecked(Utils::sameText(lot.isPriceEach, QStringLiteral("yes")));
     cbxQtyChoice->setChecked(lot.isQtyChoiceOneLot());
     lblQtyChoiceMin->setText(Utils::splitDoubleNZ(lot.qtyChoiceMin));
 
@@ -558,9 +548,10 @@ void PanelLots::displaySelectedLot(char16_t code, char16_t subCode)
     QString soldOrPass;
     if (!winner) {
         const bool each =
-            !member && Utils::different(qty, 1.0) && sameText(lot.isPriceEach, QStringLiteral("yes"));
+            !member && Utils::different(qty, 1.0) && Utils::sameText(lot.isPriceEach, QStringLiteral("yes"));
         auto is = [&](const char *s) {
-            return sameText(lot.status, QLatin1String(s)) || sameText(groupStatus, QLatin1String(s));
+            return Utils::sameText(lot.status, QLatin1String(s)) ||
+                   Utils::sameText(groupStatus, QLatin1String(s));
         };
         if (is("SOLD"))
             soldOrPass = QStringLiteral("Sold") + (each ? QStringLiteral(" Each") : QString());
@@ -576,11 +567,12 @@ void PanelLots::displaySelectedLot(char16_t code, char16_t subCode)
     // 7. Group.
     QString group;
     if (member) {
-        const bool sold =
-            sameText(groupStatus, QStringLiteral("SOLD")) || sameText(groupStatus, QStringLiteral("(SOLD)"));
+        const bool sold = Utils::sameText(groupStatus, QStringLiteral("SOLD")) ||
+                          Utils::sameText(groupStatus, QStringLiteral("(SOLD)"));
         group = (!sold && !lot.grChoiceLotType.isEmpty())
-                    ? QStringLiteral("Choice of ") + decimal(lot.grNbLots) + QStringLiteral(" lots: Up to ")
-                    : QStringLiteral("Group of ") + decimal(lot.grNbLots) + QStringLiteral(" lots: ");
+                    ? QStringLiteral("Choice of ") + Utils::decimal(lot.grNbLots) +
+                          QStringLiteral(" lots: Up to ")
+                    : QStringLiteral("Group of ") + Utils::decimal(lot.grNbLots) + QStringLiteral(" lots: ");
         group += d.getGroupTotalQtyString(lot.grLotNo);
     }
     lblGroupIndicator->setText(group);
@@ -603,7 +595,7 @@ void PanelLots::displaySelectedLot(char16_t code, char16_t subCode)
         } else if (code == Opcodes::bidderChange) {
             for (int k = 0; k < count && k < bidRows.size(); ++k) {
                 const OneBid &bid = lot.vtBids.at(k);
-                if (!sameText(bidRows.at(k).bidderName, bid.bidderName) ||
+                if (!Utils::sameText(bidRows.at(k).bidderName, bid.bidderName) ||
                     bidRows.at(k).amount != bid.amount) {
                     liHighBidders->replaceAmountBidder(Utils::splitDoubleZ2B(Utils::getdouble(bid.amount)) +
                                                            QStringLiteral("  ") + bid.bidderName,
@@ -692,7 +684,7 @@ void PanelLots::showImageList(const Lot &lot)
     if (multi) {
         const int n = Utils::getMultiImagesNbImages(image);
         for (int k = 1; k <= n; ++k)
-            liImages->addItem(decimal(k));
+            liImages->addItem(Utils::decimal(k));
         liImages->select(0);
         liImages->makeVisible(0);
     }
@@ -722,7 +714,7 @@ void PanelLots::releaseLastImage(int selected)
         return;
     const Lot &lot = *d.vtLots.at(last);
     const Data::LotPtr current = d.getCurrentLot();
-    if (current && inGroup(lot) && sameText(lot.grLotNo, current->lotNo))
+    if (current && inGroup(lot) && Utils::sameText(lot.grLotNo, current->lotNo))
         return;
     const QString image = Utils::trim(lot.smallimage);
     if (!image.toLower().endsWith(QLatin1String("default.jpg")))
@@ -749,7 +741,7 @@ void PanelLots::populateOffersList(const Lot &lot)
         liOffers->addAmountBidder(amount + (unapproved ? QStringLiteral(" ~") : QStringLiteral("  ")) +
                                   offer->bidderName);
         offerRows.append(OfferRow{offer->bidderName, Utils::unsplitDouble(amount), amount});
-        if (again < 0 && !remembered.isEmpty() && sameText(offer->bidderName, remembered))
+        if (again < 0 && !remembered.isEmpty() && Utils::sameText(offer->bidderName, remembered))
             again = int(offerRows.size()) - 1;
     }
     if (again >= 0) {
@@ -1141,13 +1133,14 @@ void PanelLots::doLotDetails()
         pop(QStringLiteral("LInvalid lot number."));
         return;
     }
-    host.popDocument(QStringLiteral("lots/") + lot->html + QStringLiteral("?RESIZE") + decimal(host.nowMs()));
+    host.popDocument(QStringLiteral("lots/") + lot->html + QStringLiteral("?RESIZE") +
+                     Utils::decimal(host.nowMs()));
 }
 
 void PanelLots::doAddLot()
 {
-    const QString q =
-        host.auctioneerName() + DL + host.auctioneerPassword() + DL + decimal(host.serverBasePort()) + DL;
+    const QString q = host.auctioneerName() + DL + host.auctioneerPassword() + DL +
+                      Utils::decimal(host.serverBasePort()) + DL;
     host.popDocumentWithPassword(QStringLiteral("auctioneer/addlots.htm?") + formEncoded(q));
 }
 

@@ -23,11 +23,6 @@ namespace {
 const QString ON_SITE = QStringLiteral("On Site");
 const QString DL = QStringLiteral("|");
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void setFieldBackground(QLineEdit *field, const QColor &c)
 {
     QPalette p = field->palette();
@@ -162,13 +157,13 @@ void PanelRing::doFloorBid()
     }
     const QString presentInvalid =
         d.isNumericBidder ? Utils::validNumericOnSiteBuyerID(present) : Utils::validOnSiteBuyerID(present);
-    if (!sameText(present, ON_SITE) && !presentInvalid.isEmpty()) {
+    if (!Utils::sameText(present, ON_SITE) && !presentInvalid.isEmpty()) {
         host.popDialog(
             QStringLiteral("LTo change a buyer number, the current buyer must be 'On Site' or a valid On "
                            "Site bidder number."));
         return;
     }
-    if (sameText(buyer, present)) {
+    if (Utils::sameText(buyer, present)) {
         host.popDialog(
             QStringLiteral("LNothing to do: your new bid and buyer number are equal to the current ones."));
         return;
@@ -212,7 +207,8 @@ void PanelRing::doPriority()
         return;
     const QString bidder = Utils::trim(lot->highBidder);
     if (Utils::notZero(Utils::getdouble(lot->highBid)) && d.isInternetBidder(bidder) &&
-        !sameText(lot->status, QStringLiteral("PASS")) && !sameText(lot->status, QStringLiteral("REM"))) {
+        !Utils::sameText(lot->status, QStringLiteral("PASS")) &&
+        !Utils::sameText(lot->status, QStringLiteral("REM"))) {
         // The request carries the password: it goes to the server only.
         send(QChar(Opcodes::placeBidOnSiteSame) + lot->lotNo + DL + lot->highBid + DL + lot->highBidder + DL +
              host.auctioneerName() + DL + host.auctioneerPassword() + DL);
@@ -318,7 +314,7 @@ void PanelRing::populateOffersList(const Lot &lot)
         liOffers->clear();
         offerRows.clear();
         for (const Lot::OfferPtr &o : std::as_const(offers)) {
-            if (sameText(o->bidderName, highBidder) || Utils::less(o->adjustedAmount, asking))
+            if (Utils::sameText(o->bidderName, highBidder) || Utils::less(o->adjustedAmount, asking))
                 continue;
             const Data::BidderPtr record = d.getBidderData(o->bidderName);
             const bool marked = record && record->status != QLatin1String("A");
@@ -326,7 +322,7 @@ void PanelRing::populateOffersList(const Lot &lot)
             liOffers->addAmountBidder(amount + (marked ? QStringLiteral(" ~") : QStringLiteral("  ")) +
                                       o->bidderName);
             offerRows.append(OfferRow{o->bidderName, marked, amount});
-            if (again < 0 && !remembered.isEmpty() && sameText(o->bidderName, remembered))
+            if (again < 0 && !remembered.isEmpty() && Utils::sameText(o->bidderName, remembered))
                 again = int(offerRows.size()) - 1;
         }
         if (again >= 0) {
@@ -346,7 +342,7 @@ void PanelRing::populateOffersList(const Lot &lot)
         Lot::OfferPtr best;
         Data::LotPtr bestLot;
         for (const Data::LotPtr &member : d.getGroupLots(lot.lotNo)) {
-            if (!member || sameText(member->lotNo, lot.lotNo))
+            if (!member || Utils::sameText(member->lotNo, lot.lotNo))
                 continue;
             const Lot::OfferPtr o = member->getMaxAdjustedOffer();
             if (o && (!best || o->compareTo(*best) < 0)) {
@@ -514,7 +510,7 @@ void PanelRing::incMouseOverBidButton(const QString &text)
         const Lot &lot = *d.vtLots.at(d.currLotIdx);
         double amount = 0;
         for (qsizetype k = 0; k < std::min<qsizetype>(10, lot.vtBids.size()); ++k)
-            if (sameText(lot.vtBids.at(k).bidderName, text)) {
+            if (Utils::sameText(lot.vtBids.at(k).bidderName, text)) {
                 amount = Utils::getdouble(lot.vtBids.at(k).amount);
                 break;
             }

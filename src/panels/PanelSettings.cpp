@@ -1,4 +1,5 @@
 #include "PanelSettings.h"
+#include "Utils.h"
 
 #include "Data.h"
 #include "Opcodes.h"
@@ -12,15 +13,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-
-namespace {
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
-} // namespace
 
 PanelSettings::PanelSettings(QWidget *parent, SettingsHost &h, int x, int y, int width, int height)
     : QWidget(parent), host(h)
@@ -83,7 +75,7 @@ bool PanelSettings::action(QObject *target)
     else if (target == btHelp)
         host.popDocument(QStringLiteral("userdoc/auctioneersHelp2.htm?RESIZE"));
     else if (target == btCatalog)
-        host.popDocument(QStringLiteral("bidder/cat1_p0.htm?RESIZE") + decimal(host.nowMs()));
+        host.popDocument(QStringLiteral("bidder/cat1_p0.htm?RESIZE") + Utils::decimal(host.nowMs()));
     else if (target == btAuctioneerReport)
         auctioneerReport();
     else if (target == btGenAllHtml)

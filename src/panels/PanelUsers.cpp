@@ -32,19 +32,9 @@ QFont fontOf(const QString &family, int px, bool bold = false)
     return f;
 }
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 QString cutOrPad(const QString &s, int n)
 {
     return s.size() >= n ? s.left(n) : s + QString(n - s.size(), QLatin1Char(' '));
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
 }
 
 void setBackground(QWidget *w, const QColor &c)
@@ -396,8 +386,8 @@ void PanelUsers::displayUserCount()
 {
     const Data &d = host.data();
     auto lock = d.lock();
-    const QString n = decimal(d.vtBidders.size());
-    const QString g = decimal(d.guestCount);
+    const QString n = Utils::decimal(d.vtBidders.size());
+    const QString g = Utils::decimal(d.guestCount);
     lblNbBidders->setText(host.showNbPLabel()
                               ? n + QStringLiteral(" participant(s) / ") + g + QStringLiteral(" guest(s)")
                               : n + QStringLiteral(" / ") + g);
@@ -484,7 +474,7 @@ void PanelUsers::displaySelectedUserIfThisBidder(const QString &name)
 {
     auto lock = host.data().lock();
     const std::optional<QString> login = selectedLogin();
-    if (login && sameText(Utils::trim(*login), Utils::trim(name)))
+    if (login && Utils::sameText(Utils::trim(*login), Utils::trim(name)))
         displaySelectedUser();
 }
 
@@ -492,7 +482,7 @@ void PanelUsers::displayTotalPurchasesAndCreditLimitIfThisBidder(const QString &
 {
     auto lock = host.data().lock();
     const std::optional<QString> login = selectedLogin();
-    if (!login || !sameText(Utils::trim(*login), Utils::trim(name)))
+    if (!login || !Utils::sameText(Utils::trim(*login), Utils::trim(name)))
         return;
     const Data::BidderPtr r = host.data().getBidderData(*login);
     if (r)
@@ -749,10 +739,10 @@ void PanelUsers::searchUsers()
             const QStringList &names = currentNames();
             ListSS *list = currentList();
             int start = 0;
-            if (sameText(words, lastSearchWords) && sameText(type, lastSearchType) &&
+            if (Utils::sameText(words, lastSearchWords) && Utils::sameText(type, lastSearchType) &&
                 !lastUserFound.isEmpty()) {
                 for (qsizetype i = 0; i < names.size(); ++i) {
-                    if (sameText(Utils::trim(names.at(i)), Utils::trim(lastUserFound))) {
+                    if (Utils::sameText(Utils::trim(names.at(i)), Utils::trim(lastUserFound))) {
                         start = int(i) + 1;
                         break;
                     }
@@ -881,7 +871,7 @@ void PanelUsers::doCreditLimit()
         auto lock = d.lock();
         const QString text = Utils::trim(tfCreditLimitAmount->text());
         const qint64 limit =
-            sameText(text, QStringLiteral("U")) ? qint64(UNLIMITED) : Utils::unsplitNum(text);
+            Utils::sameText(text, QStringLiteral("U")) ? qint64(UNLIMITED) : Utils::unsplitNum(text);
         if (limit < 0) {
             o.popup = QStringLiteral("Invalid Credit Limit specified.");
         } else {
@@ -892,7 +882,7 @@ void PanelUsers::doCreditLimit()
                 o);
             if (r)
                 o.request = QChar(Opcodes::changeCreditLimit) + r->biddername + DL + r->password + DL +
-                            decimal(limit) + DL + QStringLiteral("yes") + DL;
+                            Utils::decimal(limit) + DL + QStringLiteral("yes") + DL;
         }
     }
     finish(o);

@@ -22,11 +22,6 @@
 
 namespace {
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 bool acceptedAnswer(const QString &answer)
 {
     return answer.startsWith(QLatin1Char('A')) || answer.startsWith(QLatin1Char('G')) ||
@@ -99,26 +94,26 @@ QString BridgeAuc::start(const StatusFn &status)
     const QString resolved = QString::fromStdString(results.begin()->endpoint().address().to_string());
 
     say(QStringLiteral("Configuring to be Bridge Server for bidder applets at"));
-    say(cfg.address + QLatin1Char(':') + decimal(cfg.port));
+    say(cfg.address + QLatin1Char(':') + Utils::decimal(cfg.port));
     auto cm = std::make_unique<ConnectionManager>(*this);
     const QString listenError = cm->open(resolved, cfg.port);
     if (!listenError.isEmpty())
         return QStringLiteral("Cannot create ConnectionManager at IP:port ") + cfg.address +
-               QLatin1Char(':') + decimal(cfg.port) + QStringLiteral(". ") + listenError;
+               QLatin1Char(':') + Utils::decimal(cfg.port) + QStringLiteral(". ") + listenError;
     cmRA = std::move(cm);
     cmRA->start();
 
     // P + 2; a relay port chosen by the system gets a tunnel port chosen by the system.
     const int port = cfg.tunnel.port >= 0 ? cfg.tunnel.port : cfg.port == 0 ? 0 : cfg.port + 2;
     say(QStringLiteral("Configuring to be Bridge Server (HTTPT) for bidder applets at"));
-    say(cfg.address + QLatin1Char(':') + decimal(port));
+    say(cfg.address + QLatin1Char(':') + Utils::decimal(port));
     auto tunnel = std::make_unique<ConnectionManagerHTTPT>(*this);
     const QString tunnelError =
-        port > 65535 ? QStringLiteral("port ") + decimal(port) + QStringLiteral(" out of range")
+        port > 65535 ? QStringLiteral("port ") + Utils::decimal(port) + QStringLiteral(" out of range")
                      : tunnel->open(resolved, port);
     if (!tunnelError.isEmpty())
         return QStringLiteral("Cannot create ConnectionManagerHTTPT at IP:port ") + cfg.address +
-               QLatin1Char(':') + decimal(cfg.port) + QStringLiteral(". ") + tunnelError;
+               QLatin1Char(':') + Utils::decimal(cfg.port) + QStringLiteral(". ") + tunnelError;
     cmRAHTTPT = std::move(tunnel);
     cmRAHTTPT->start();
     return QString();
@@ -265,7 +260,7 @@ bool BridgeAuc::bidderLogin(const std::shared_ptr<ServerConnection> &session,
         if (!Utils::isConvertibleToUTF(request)) {
             // Nothing of it is logged: the request carries the password.
             logMess(QStringLiteral("Bidder ") + name + QStringLiteral(": login request of ") +
-                    decimal(UTFFrame::encodedLength(request)) +
+                    Utils::decimal(UTFFrame::encodedLength(request)) +
                     QStringLiteral(" bytes does not fit in one frame, refused"));
             r = QStringLiteral("j");
         }
@@ -318,7 +313,7 @@ bool BridgeAuc::bidderLogin(const std::shared_ptr<ServerConnection> &session,
     if (timedOut) {
         logMess(QStringLiteral("Bidder ") + name +
                 QStringLiteral(": no answer to the login from the server within ") +
-                decimal(cfg.loginAnswerTimeoutMs) + QStringLiteral(" ms"));
+                Utils::decimal(cfg.loginAnswerTimeoutMs) + QStringLiteral(" ms"));
         replyUTF(*os, loginTimeoutText);
     }
     return state == PendingLogin::State::Accepted;
@@ -417,7 +412,7 @@ void BridgeAuc::forwardToServer(const QString &message, const QString &name)
     const qsizetype bytes = UTFFrame::encodedLength(e);
     if (bytes > UTFFrame::MAX_FRAME_BYTES) {
         // Sending it would fail the console's own session and so every bidder: only this message is refused.
-        logMess(QStringLiteral("Bidder ") + name + QStringLiteral(": message of ") + decimal(bytes) +
+        logMess(QStringLiteral("Bidder ") + name + QStringLiteral(": message of ") + Utils::decimal(bytes) +
                 QStringLiteral(" bytes with its envelope does not fit in one frame, not relayed"));
         return;
     }
@@ -572,7 +567,7 @@ QString BridgeAuc::timeLeftText() const
     auto lock = data.lock();
     if (data.getCurrentLot())
         return QStringLiteral("0");
-    return decimal(cdThread->getTimeLeft());
+    return Utils::decimal(cdThread->getTimeLeft());
 }
 
 QString BridgeAuc::buildBidderPermanentMessageString() const

@@ -11,15 +11,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
-} // namespace
-
 QString BridgeAuc::bidderPageTarget() const
 {
     if (!cfg.bidderPageTarget.isEmpty())
@@ -57,7 +48,7 @@ QString BridgeAuc::updateLocalBidderIndexHtm()
                    QStringLiteral("; // [SERVERIP here] (do not remove this comment)\n");
         } else if (line.contains(QLatin1String("[SERVERBASEPORT here]"))) {
             portSeen = true;
-            out += QStringLiteral("   var serverBasePort = ") + decimal(cfg.port) +
+            out += QStringLiteral("   var serverBasePort = ") + Utils::decimal(cfg.port) +
                    QStringLiteral("; // [SERVERBASEPORT here] (do not remove this comment)\n");
         } else if (line.contains(QLatin1String("[SERVERBASEURL here]"))) {
             urlSeen = true;
@@ -67,7 +58,7 @@ QString BridgeAuc::updateLocalBidderIndexHtm()
             endSeen = true;
             out +=
                 QStringLiteral("\n   var remoteKVTIP = ") + q + cfg.remoteKVTIP + q + QStringLiteral(";\n");
-            out += QStringLiteral("   var remoteKVTPort = ") + decimal(cfg.remoteKVTPort) +
+            out += QStringLiteral("   var remoteKVTPort = ") + Utils::decimal(cfg.remoteKVTPort) +
                    QStringLiteral(";\n\n");
             out += line + QLatin1Char('\n');
         } else {

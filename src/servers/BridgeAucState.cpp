@@ -14,11 +14,6 @@
 
 namespace {
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 QString yesNo(bool on)
 {
     return on ? QStringLiteral("yes") : QStringLiteral("no");
@@ -42,8 +37,8 @@ QString lotRecord(const Lot &l)
     const QString DL = BridgeAuc::DL;
     return l.lotNo + DL + l.title + DL + l.html + DL + l.smallimage + DL + l.qty + DL + l.isPriceEach + DL +
            l.highBid + DL + l.highBidder + DL + l.asking + DL + l.askingInc + DL + l.status + DL + l.grLotNo +
-           DL + decimal(l.grNbLots) + DL + l.grIsPriceEach + DL + l.grChoiceLotType + DL +
-           decimal(l.grMinNbLotsToSelect) + DL + l.grWinnerOfThisChoiceLot + DL +
+           DL + Utils::decimal(l.grNbLots) + DL + l.grIsPriceEach + DL + l.grChoiceLotType + DL +
+           Utils::decimal(l.grMinNbLotsToSelect) + DL + l.grWinnerOfThisChoiceLot + DL +
            l.grAuctioneerWhoDeclaredTheWinner + DL + yesNo(l.grThisLotSelectedInChoices) + DL;
 }
 
@@ -54,7 +49,7 @@ QString offerLine(const Lot &l, const QString &bidder)
         if (o->bidderName.compare(bidder, Qt::CaseInsensitive) != 0)
             continue;
         line += o->bidderName + QLatin1Char(',') + Utils::numberText(o->amount) + QLatin1Char(',') +
-                decimal(o->seqNo) + BridgeAuc::DL;
+                Utils::decimal(o->seqNo) + BridgeAuc::DL;
     }
     return line;
 }
@@ -71,14 +66,14 @@ QByteArray BridgeAuc::buildBidderAuctionState(const QString &name, qint64 *lengt
     StateWriter w;
     w.frames.reserve(4096 + d.vtLots.size() * 160);
     w.item(QStringLiteral("t"));
-    w.item(decimal(d.nbRealAuctioneers()));
+    w.item(Utils::decimal(d.nbRealAuctioneers()));
     w.item(d.catalogName);
     w.item(d.opaqueItem5);
     w.item(d.opaqueItem6);
     w.item(yesNo(d.remAuthEnabledIgnore));
     w.item(d.currency);
     w.item(Utils::thousandsSeparator());
-    w.item(decimal(Utils::nbDec()));
+    w.item(Utils::decimal(Utils::nbDec()));
     w.item(record ? record->status : QStringLiteral("A"));
     w.item(record ? record->totalPurchases : QStringLiteral("0.0"));
     w.item(record ? record->creditLimit : QStringLiteral("0"));
@@ -86,9 +81,9 @@ QByteArray BridgeAuc::buildBidderAuctionState(const QString &name, qint64 *lengt
     w.item(yesNo(enabled));
     if (enabled)
         w.item(yesNo(d.incMap->useIncMap));
-    w.item(decimal(d.nbBiddersAll));
-    w.item(decimal(d.currLotIdx));
-    w.item(decimal(d.vtLots.size()));
+    w.item(Utils::decimal(d.nbBiddersAll));
+    w.item(Utils::decimal(d.currLotIdx));
+    w.item(Utils::decimal(d.vtLots.size()));
     for (const auto &lot : d.vtLots)
         w.item(lotRecord(*lot));
     w.item(d.useOffers ? QStringLiteral("YES") : QStringLiteral("NO"));
@@ -97,9 +92,9 @@ QByteArray BridgeAuc::buildBidderAuctionState(const QString &name, qint64 *lengt
             w.item(offerLine(*lot, name));
     w.item(Utils::getCurrenciesStringFromVectors(d.vtCurrencyVal, d.vtCurrencyName));
     w.item(buildBidderPermanentMessageString());
-    w.item(decimal(cdThread->getTimeLeft()));
+    w.item(Utils::decimal(cdThread->getTimeLeft()));
     w.item(d.liveAudioLinkNo);
-    w.item(decimal(w.length));
+    w.item(Utils::decimal(w.length));
     w.item(Utils::numberText(double(clock.elapsed()) / 1000.0));
     if (length)
         *length = w.length;

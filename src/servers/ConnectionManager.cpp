@@ -1,4 +1,5 @@
 #include "ConnectionManager.h"
+#include "Utils.h"
 
 #include "BridgeAuc.h"
 #include "RelaySocket.h"
@@ -24,11 +25,6 @@ namespace {
 QString text(const asio::error_code &ec)
 {
     return QString::fromStdString(ec.message());
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
 }
 
 } // namespace
@@ -60,7 +56,7 @@ QString ConnectionManager::open(const QString &address, int listenPort)
         return text(ec);
     }
     port = d->acceptor.local_endpoint().port();
-    relay.logMess(QStringLiteral("Bridge Auctioneer Server Socket initialized to: ") + decimal(port));
+    relay.logMess(QStringLiteral("Bridge Auctioneer Server Socket initialized to: ") + Utils::decimal(port));
     return QString();
 }
 
@@ -155,9 +151,9 @@ void ConnectionManager::handOff(int fd, const QString &peer)
     relay.addSession(session);
     session->start();
     QByteArray frames;
-    UTFFrame::appendFrame(frames, decimal(BridgeAuc::outputBufferSize) + BridgeAuc::DL +
-                                      decimal(BridgeAuc::inputBufferSize) + BridgeAuc::DL);
-    UTFFrame::appendFrame(frames, QStringLiteral("USEPORT=") + decimal(handOffPort));
+    UTFFrame::appendFrame(frames, Utils::decimal(BridgeAuc::outputBufferSize) + BridgeAuc::DL +
+                                      Utils::decimal(BridgeAuc::inputBufferSize) + BridgeAuc::DL);
+    UTFFrame::appendFrame(frames, QStringLiteral("USEPORT=") + Utils::decimal(handOffPort));
     QString error;
     if (!first.writeAll(frames, error)) {
         relay.logMess(QStringLiteral("Can't send random port number to client:\n") + error);

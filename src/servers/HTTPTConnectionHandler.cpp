@@ -1,4 +1,5 @@
 #include "HTTPTConnectionHandler.h"
+#include "Utils.h"
 
 #include "BaseX.h"
 #include "HTTPTServerSocket.h"
@@ -13,11 +14,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const QString logPrefix = QStringLiteral("HTTPTServerSocket/HTTPTConnectionHandler.run");
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
 
 int millisLeft(Clock::time_point deadline)
 {
@@ -161,7 +157,7 @@ bool HTTPTConnectionHandler::readHeader(QString &error)
             return false;
         error = (haveFirst ? QStringLiteral("header line longer than ")
                            : QStringLiteral("request line longer than ")) +
-                decimal(cap) + QStringLiteral(" bytes");
+                Utils::decimal(cap) + QStringLiteral(" bytes");
         return true;
     };
     char chunk[16384];
@@ -180,7 +176,7 @@ bool HTTPTConnectionHandler::readHeader(QString &error)
             } else if (line.isEmpty()) {
                 return true;
             } else if (++headerLines > s.maxHeaderLines) {
-                error = QStringLiteral("more than ") + decimal(s.maxHeaderLines) +
+                error = QStringLiteral("more than ") + Utils::decimal(s.maxHeaderLines) +
                         QStringLiteral(" header lines");
                 return false;
             }
@@ -197,8 +193,8 @@ bool HTTPTConnectionHandler::readHeader(QString &error)
         if (ec == asio::error::would_block || ec == asio::error::try_again) {
             const int left = millisLeft(deadline);
             if (left <= 0 || !waitFor(POLLIN, left)) {
-                error = QStringLiteral("no complete request header within ") + decimal(s.headerTimeoutMs) +
-                        QStringLiteral(" ms");
+                error = QStringLiteral("no complete request header within ") +
+                        Utils::decimal(s.headerTimeoutMs) + QStringLiteral(" ms");
                 return false;
             }
             continue;
@@ -233,7 +229,7 @@ bool HTTPTConnectionHandler::writeReply(const QByteArray &reply, QString &error)
             const int ms = millisLeft(deadline);
             if (ms <= 0 || !waitFor(POLLOUT, ms)) {
                 error = QStringLiteral("the client took no reply within ") +
-                        decimal(ss.settings().writeTimeoutMs) + QStringLiteral(" ms");
+                        Utils::decimal(ss.settings().writeTimeoutMs) + QStringLiteral(" ms");
                 return false;
             }
             continue;

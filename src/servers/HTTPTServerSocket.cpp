@@ -1,4 +1,5 @@
 #include "HTTPTServerSocket.h"
+#include "Utils.h"
 
 #include "HTTPTConnectionHandler.h"
 #include "HTTPTSocket.h"
@@ -32,11 +33,6 @@ struct HTTPTServerSocket::Impl
 };
 
 namespace {
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
 
 bool systemRandom(unsigned char *out, std::size_t n)
 {
@@ -130,7 +126,7 @@ QString HTTPTServerSocket::open(const QString &bindAddr, int port)
 QString HTTPTServerSocket::toString() const
 {
     return QStringLiteral("HTTPTServerSocket[addr=") + address + QStringLiteral(",localport=") +
-           decimal(localPort) + QLatin1Char(']');
+           Utils::decimal(localPort) + QLatin1Char(']');
 }
 
 void HTTPTServerSocket::start()
@@ -203,7 +199,7 @@ void HTTPTServerSocket::run()
             }
         }
         if (refused)
-            logMess(QStringLiteral("HTTPTServerSocket: more than ") + decimal(cfg.maxWaitingRequests) +
+            logMess(QStringLiteral("HTTPTServerSocket: more than ") + Utils::decimal(cfg.maxWaitingRequests) +
                     QStringLiteral(" requests wait for an answer, new ones are closed"));
         d->workWaiting.notify_one();
     }
@@ -243,7 +239,7 @@ std::shared_ptr<HTTPTSocket> HTTPTServerSocket::newSocket(const QString &localIP
             return nullptr;
         }
         if (htSockets.size() >= cfg.maxConnections) {
-            error = QStringLiteral("Too many tunnel connections (") + decimal(cfg.maxConnections) +
+            error = QStringLiteral("Too many tunnel connections (") + Utils::decimal(cfg.maxConnections) +
                     QStringLiteral("), please try again later.");
             return nullptr;
         }

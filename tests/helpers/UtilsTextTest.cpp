@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -257,3 +258,15 @@ TEST(UtilsProtocol, MessageListRefusesTheReservedPrefix)
 }
 
 } // namespace
+
+TEST(UtilsText, DecimalAndSameText)
+{
+    EXPECT_EQ(Utils::decimal(0), "0");
+    EXPECT_EQ(Utils::decimal(-1), "-1");
+    EXPECT_EQ(Utils::decimal(1000000), "1000000") << "no group marks, whatever the settings";
+    EXPECT_EQ(Utils::decimal(std::numeric_limits<qint64>::min()), "-9223372036854775808");
+    EXPECT_EQ(Utils::decimal(std::numeric_limits<qint64>::max()), "9223372036854775807");
+    EXPECT_TRUE(Utils::sameText("Jimbob", "JIMBOB"));
+    EXPECT_FALSE(Utils::sameText("bob", "jimbob"));
+    EXPECT_FALSE(Utils::sameText("", "a"));
+}

@@ -6,8 +6,8 @@
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
 #include "ByteArrayFrameInput.h"
-#include "LoginReadyApplet.h"
 #include "PanelLogin.h"
+#include "RelayReadyApplet.h"
 #include "TestAuctionServer.h"
 #include "UTFFrame.h"
 #include "Utils.h"
@@ -27,19 +27,12 @@ QStringList framesOf(const QByteArray &bytes)
     return out;
 }
 
-struct RelayEndToEnd : ::testing::Test, LoginReadyApplet
+struct RelayEndToEnd : ::testing::Test, RelayReadyApplet
 {
-    QTemporaryDir dir;
-    TestHttpServer web{dir.filePath("www")};
-    TestAuctionServer server;
-    std::shared_ptr<RelayServerScript> script = std::make_shared<RelayServerScript>();
     int decimalsBefore = Utils::nbDec();
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(web.start());
-        web.putFile("bidder/index.htm", sampleBidderPage().toUtf8());
         AuctionStateBuilder b;
         auto l12 = AuctionStateBuilder::LotDesc::make("12", "Oak chair");
         l12.asking = "175.0";
@@ -47,26 +40,7 @@ struct RelayEndToEnd : ::testing::Test, LoginReadyApplet
         b.lots = {l12, AuctionStateBuilder::LotDesc::make("13", "Table")};
         b.bidders = {AuctionStateBuilder::BidderDesc::make("alice", "A")};
         b.currLotIdx = "-1";
-        ASSERT_TRUE(server.start());
-        server.setAuctionState(b.plain());
-        server.setRelayScript(script);
-
-        open(server.basePort());
-        env->bridgeAucServerIPStr = "127.0.0.1";
-        env->bridgeAucServerPort = 0;
-        env->baLoginName = "BA[001]";
-        env->baPassword = "bapass1";
-        app->eventNo = "EV1";
-        app->panelLogin->settings.eventNo = "EV1";
-        app->panelLogin->settings.bridgeConfigured = true;
-        app->panelLogin->tfLoginName->setText("BA[001]");
-        app->panelLogin->tfPassword->setText("bapass1");
-        BridgeAuc::Config c = app->bridgeAucConfig();
-        c.remoteKVTIP = "127.0.0.1";
-        c.remoteKVTPort = server.basePort();
-        c.serverBaseURL = web.baseUrl();
-        c.bidderPageTarget = dir.filePath("bidder/index.htm");
-        ASSERT_EQ(app->startBridgeAuc(c), "");
+        ASSERT_EQ(openRelay(b.plain()), "");
 
         app->panelLogin->login();
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->panel0->isVisible(); }, 10000));
@@ -74,12 +48,7 @@ struct RelayEndToEnd : ::testing::Test, LoginReadyApplet
     }
     void TearDown() override
     {
-        app->panelLogin->shutdownSession();
-        QCoreApplication::processEvents();
-        app.reset();
-        env.reset();
-        server.stop();
-        web.stop();
+        closeRelay();
         Utils::setNbDecimals(decimalsBefore);
     }
     int relayPort() const { return app->bridgeAuc->listeningPort(); }

@@ -5,6 +5,7 @@
 #include "Data.h"
 #include "RelayHost.h"
 #include "RelayServerScript.h"
+#include "SampleBidderPage.h"
 #include "TestHttpServer.h"
 
 #include <QTemporaryDir>
@@ -84,21 +85,6 @@ private:
     mutable std::condition_variable changed;
     QStringList sent;
 };
-
-// A bidder page with the four tags and one stale remote variable.
-inline QString sampleBidderPage()
-{
-    return QStringLiteral("<html><head><script>\n"
-                          "var before = 1;\n"
-                          "// [START SERVER VAR]\n"
-                          "   var serverIP = \"0.0.0.0\"; // [SERVERIP here]\n"
-                          "   var serverBasePort = 1; // [SERVERBASEPORT here]\n"
-                          "   var serverBaseURL = \"x\"; // [SERVERBASEURL here]\n"
-                          "   var remoteKVTIP = \"stale\";\n"
-                          "var kept = 2;\n"
-                          "// [END ALLVAR]\n"
-                          "</script></head></html>\n");
-}
 
 inline const QChar kEnvelope(0x9E);
 inline const QChar kLogin(0x9F);

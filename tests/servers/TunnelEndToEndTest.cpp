@@ -7,8 +7,8 @@
 #include "AuctioneerApplet.h"
 #include "BaseX.h"
 #include "ByteArrayFrameInput.h"
-#include "LoginReadyApplet.h"
 #include "PanelLogin.h"
+#include "RelayReadyApplet.h"
 #include "TestAuctionServer.h"
 #include "TunnelClient.h"
 #include "UTFFrame.h"
@@ -124,19 +124,12 @@ private:
     QStringList frames;
 };
 
-struct TunnelEndToEnd : ::testing::Test, LoginReadyApplet
+struct TunnelEndToEnd : ::testing::Test, RelayReadyApplet
 {
-    QTemporaryDir dir;
-    TestHttpServer web{dir.filePath("www")};
-    TestAuctionServer server;
-    std::shared_ptr<RelayServerScript> script = std::make_shared<RelayServerScript>();
     int decimalsBefore = Utils::nbDec();
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(web.start());
-        web.putFile("bidder/index.htm", sampleBidderPage().toUtf8());
         AuctionStateBuilder b;
         auto l12 = AuctionStateBuilder::LotDesc::make("12", "Oak chair");
         l12.asking = "175.0";
@@ -144,26 +137,7 @@ struct TunnelEndToEnd : ::testing::Test, LoginReadyApplet
         b.lots = {l12, AuctionStateBuilder::LotDesc::make("13", "Table")};
         b.bidders = {AuctionStateBuilder::BidderDesc::make("alice", "A")};
         b.currLotIdx = "-1";
-        ASSERT_TRUE(server.start());
-        server.setAuctionState(b.plain());
-        server.setRelayScript(script);
-
-        open(server.basePort());
-        env->bridgeAucServerIPStr = "127.0.0.1";
-        env->bridgeAucServerPort = 0;
-        env->baLoginName = "BA[001]";
-        env->baPassword = "bapass1";
-        app->eventNo = "EV1";
-        app->panelLogin->settings.eventNo = "EV1";
-        app->panelLogin->settings.bridgeConfigured = true;
-        app->panelLogin->tfLoginName->setText("BA[001]");
-        app->panelLogin->tfPassword->setText("bapass1");
-        BridgeAuc::Config c = app->bridgeAucConfig();
-        c.remoteKVTIP = "127.0.0.1";
-        c.remoteKVTPort = server.basePort();
-        c.serverBaseURL = web.baseUrl();
-        c.bidderPageTarget = dir.filePath("bidder/index.htm");
-        ASSERT_EQ(app->startBridgeAuc(c), "");
+        ASSERT_EQ(openRelay(b.plain()), "");
         ASSERT_GT(app->bridgeAuc->tunnelPort(), 0);
 
         app->panelLogin->login();
@@ -172,12 +146,7 @@ struct TunnelEndToEnd : ::testing::Test, LoginReadyApplet
     }
     void TearDown() override
     {
-        app->panelLogin->shutdownSession();
-        QCoreApplication::processEvents();
-        app.reset();
-        env.reset();
-        server.stop();
-        web.stop();
+        closeRelay();
         Utils::setNbDecimals(decimalsBefore);
     }
     int tunnelPort() const { return app->bridgeAuc->tunnelPort(); }
@@ -273,10 +242,12 @@ TEST_F(TunnelEndToEnd, ErrorTextsAndRequestsSentAgain)
 
     // The reply to a read was lost: the same request gets the same bytes.
     ASSERT_TRUE(server.sendFrame(RelayServerScript::delivery("carol", "Moutbid")));
-    const QString r = QString::number(++carol.readSeq);
+    // Each poll is a new read: a repeated one would only get its empty answer again.
+    QString r;
     QByteArray first;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
+            r = QString::number(++carol.readSeq);
             first = carol.readRequest(r).body;
             return first.size() > 1;
         },
