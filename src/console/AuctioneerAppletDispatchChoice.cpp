@@ -18,11 +18,6 @@
 
 namespace {
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 QString field(Tokenizer &tokens)
 {
     return tokens.nextToken().value_or(QString());
@@ -32,7 +27,7 @@ QString field(Tokenizer &tokens)
 bool selectionIs(PanelLots *lots, const QString &lotNo)
 {
     const Data::LotPtr selected = lots ? lots->getSelectedLot() : nullptr;
-    return selected && sameText(selected->lotNo, lotNo);
+    return selected && Utils::sameText(selected->lotNo, lotNo);
 }
 
 } // namespace
@@ -104,7 +99,7 @@ void AuctioneerAppletDispatch::setChoiceLotWinner(const QString &text)
         return;
     }
     const Lot &head = *d.vtLots.at(idx);
-    const bool declaring = sameText(auctioneer, host.auctioneerName());
+    const bool declaring = Utils::sameText(auctioneer, host.auctioneerName());
     if (PanelGroups *groups = host.groups()) {
         if (declaring && replacement.isEmpty()) {
             groups->displayAndAffectGroup(head.lotNo, PanelGroups::SELECT_FROM_LOT_RECORD);
@@ -119,7 +114,7 @@ void AuctioneerAppletDispatch::setChoiceLotWinner(const QString &text)
         ringDisplay(Opcodes::auctionState);
     PanelLots *lots = host.lotsPanel();
     if (const Data::LotPtr selected = lots ? lots->getSelectedLot() : nullptr;
-        selected && selected->grNbLots > 0 && sameText(selected->grLotNo, head.lotNo))
+        selected && selected->grNbLots > 0 && Utils::sameText(selected->grLotNo, head.lotNo))
         lots->displaySelectedLot(Opcodes::setChoiceLotWinner, u' ');
     if (!replacement.isEmpty())
         return;
@@ -180,7 +175,7 @@ void AuctioneerAppletDispatch::setQtyChoiceWinner(const QString &text)
     if (!replacement.isEmpty())
         return;
     host.closeSaleDialog();
-    if (d.allowMultiBuyers && sameText(auctioneer, host.auctioneerName()))
+    if (d.allowMultiBuyers && Utils::sameText(auctioneer, host.auctioneerName()))
         host.startSaleDialog(
             lot.lotNo, QStringLiteral("Selling quantities not taken by Winner. Selling at same price of ") +
                            Utils::splitDoubleNZ(Utils::getdouble(price)));
@@ -416,7 +411,7 @@ void AuctioneerAppletDispatch::afterChoiceSale(const QString &firstField, bool q
     PanelGroups *groups = host.groups();
     PanelLots *lots = host.lotsPanel();
     const Data::LotPtr listedHead = groups ? groups->getLotHeadFromList() : nullptr;
-    const bool groupsFollow = listedHead && sameText(listedHead->lotNo, firstField);
+    const bool groupsFollow = listedHead && Utils::sameText(listedHead->lotNo, firstField);
     host.closeSaleDialog();
     const Lot &current = *d.vtLots.at(d.currLotIdx);
     const bool open = current.status.isEmpty();

@@ -30,11 +30,6 @@ QFont fontOf(const QString &family, int px, bool bold = false)
     return f;
 }
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void setColours(QWidget *w, const QColor &background, const QColor &text)
 {
     QPalette p = w->palette();
@@ -352,7 +347,7 @@ void SellSamePriceDialogThread::initInternetQtyListFromExistingOffers()
         if (!lot)
             continue;
         for (const Lot::OfferPtr &offer : lot->vtOffers) {
-            if (sameText(offer->bidderName, won) || Utils::less(offer->amount, highBid))
+            if (Utils::sameText(offer->bidderName, won) || Utils::less(offer->amount, highBid))
                 continue;
             if (offer->bidderName.isEmpty() || offer->bidderName.contains(DL2))
                 continue; // a name that cannot be a buyer of the sale request
@@ -381,7 +376,7 @@ void SellSamePriceDialogThread::addInternetBidderSelectedQty(const QString &inte
     if (preventMoreInternetQty)
         return;
     const QStringList f = interest.split(DL);
-    if (f.size() < 3 || !sameText(Utils::trim(f.at(0)), headLotNo))
+    if (f.size() < 3 || !Utils::sameText(Utils::trim(f.at(0)), headLotNo))
         return;
     const QString name = Utils::trim(f.at(1));
     // The name becomes a buyer of the sale request: one that would break its records is no buyer.
@@ -483,7 +478,7 @@ int SellSamePriceDialogThread::getBidderListPos(const QString &name) const
 {
     auto lock = host->data().lock();
     for (int k = 0; k < nqpArray.getCount(); ++k)
-        if (sameText(nqpArray.getNameQtyPairAtPosition(k)->name, name))
+        if (Utils::sameText(nqpArray.getNameQtyPairAtPosition(k)->name, name))
             return k;
     return -1;
 }
@@ -795,7 +790,7 @@ void SellSamePriceDialogThread::onSitePaddleEntered()
     if (qty <= 0)
         return;
     QString paddle = Utils::trim(tfPaddleOnSite->text());
-    if (sameText(paddle, QStringLiteral("On Site")))
+    if (Utils::sameText(paddle, QStringLiteral("On Site")))
         paddle.clear();
     auto refuse = [this](const QString &text) {
         host->popDialog(text);
@@ -806,7 +801,7 @@ void SellSamePriceDialogThread::onSitePaddleEntered()
         // The paddle is a field of the sale request.
         if (paddle.contains(DL) || paddle.contains(DL2))
             return refuse(QStringLiteral("LPaddle # ") + paddle + QStringLiteral(" is invalid."));
-        if (head && sameText(paddle, head->highBidder))
+        if (head && Utils::sameText(paddle, head->highBidder))
             return refuse(QStringLiteral("LPaddle # ") + paddle +
                           QStringLiteral(" must be different from the buyer number of the Winner of this "
                                          "choice lot."));
@@ -1029,7 +1024,7 @@ QString SellSamePriceDialogThread::getExtraSalesList(const QString &winnerSelect
         if (row >= onSiteRows.size())
             continue;
         const OnSiteRow &r = onSiteRows.at(row);
-        if (!r.paddle.isEmpty() && sameText(r.paddle, won))
+        if (!r.paddle.isEmpty() && Utils::sameText(r.paddle, won))
             return QStringLiteral("_Paddle # ") + r.paddle +
                    QStringLiteral(
                        " in the OnSite list must be different from the buyer number of the Winner of "
@@ -1064,7 +1059,7 @@ QString SellSamePriceDialogThread::getQtyChoiceExtraSalesList()
         if (row >= onSiteRows.size())
             continue;
         const OnSiteRow &r = onSiteRows.at(row);
-        if (!r.paddle.isEmpty() && sameText(r.paddle, won))
+        if (!r.paddle.isEmpty() && Utils::sameText(r.paddle, won))
             return QStringLiteral("_Paddle # ") + r.paddle +
                    QStringLiteral(
                        " in the OnSite list must be different from the buyer number of the Winner of "

@@ -16,20 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // SELL
 
@@ -118,10 +104,10 @@ void PanelRing::doSellChoice(const Lot &lot)
     }
     if (!lot.isChoiceLotWithWinner())
         return;
-    const QString mustChoose = QStringLiteral("LYou must choose from ") + decimal(lot.grMinNbLotsToSelect) +
-                               QStringLiteral(" to ") + decimal(lot.grNbLots) +
-                               QStringLiteral(" lots from the list aside.");
-    if (!sameText(host.groupsTabHeadLotNo(), lot.lotNo)) {
+    const QString mustChoose = QStringLiteral("LYou must choose from ") +
+                               Utils::decimal(lot.grMinNbLotsToSelect) + QStringLiteral(" to ") +
+                               Utils::decimal(lot.grNbLots) + QStringLiteral(" lots from the list aside.");
+    if (!Utils::sameText(host.groupsTabHeadLotNo(), lot.lotNo)) {
         host.showGroupInGroupsTab(lot.lotNo);
         host.popDialog(mustChoose);
         return;
@@ -274,7 +260,8 @@ void PanelRing::doSpecifyOnSiteBuyer()
         send(QChar(Opcodes::setChoiceLotWinner) + declare);
         return;
     }
-    if (!sameText(lot->status, QStringLiteral("SOLD")) && !sameText(lot->status, QStringLiteral("(SOLD)"))) {
+    if (!Utils::sameText(lot->status, QStringLiteral("SOLD")) &&
+        !Utils::sameText(lot->status, QStringLiteral("(SOLD)"))) {
         host.popDialog(QStringLiteral("LYou cannot specify the new buyer if the lot is not SOLD or (SOLD)."));
         return;
     }
@@ -297,7 +284,7 @@ void PanelRing::showWinnerBox(const Lot &lot, const QString &winner, QString &te
     Data &d = host.data();
     if (lot.isQtyChoiceWithWinner()) {
         if (!d.isInternetBidder(winner) && !lot.qtyChoiceAuctioneerWhoDeclaredTheWinner.isEmpty() &&
-            !sameText(lot.qtyChoiceAuctioneerWhoDeclaredTheWinner, host.auctioneerName()))
+            !Utils::sameText(lot.qtyChoiceAuctioneerWhoDeclaredTheWinner, host.auctioneerName()))
             text = QStringLiteral("Auctioneer ") + lot.qtyChoiceAuctioneerWhoDeclaredTheWinner +
                    QStringLiteral(" is selecting");
         else if (Utils::greaterThanZero(lot.qtyChoiceSelectedQtyFromWinner))
@@ -317,11 +304,11 @@ void PanelRing::showWinnerBox(const Lot &lot, const QString &winner, QString &te
             tfQtyChoiceSpecifyQty->show();
         }
         if (SellSamePriceDialogThread *dialog = sellSamePriceDialog.data();
-            dialog && dialog->isDialogShown() && sameText(dialog->headLotNumber(), lot.lotNo))
+            dialog && dialog->isDialogShown() && Utils::sameText(dialog->headLotNumber(), lot.lotNo))
             dialog->winnerHasChosen(lot.qtyChoiceSelectedQtyFromWinner);
     } else {
         if (!d.isInternetBidder(winner) && !lot.grAuctioneerWhoDeclaredTheWinner.isEmpty() &&
-            !sameText(lot.grAuctioneerWhoDeclaredTheWinner, host.auctioneerName()))
+            !Utils::sameText(lot.grAuctioneerWhoDeclaredTheWinner, host.auctioneerName()))
             text = QStringLiteral("Auctioneer ") + lot.grAuctioneerWhoDeclaredTheWinner +
                    QStringLiteral(" is selecting");
         else
