@@ -253,8 +253,9 @@ private:
     void doSpecifyOnSiteBuyer();
     void doAllowMultiBuyers();
     void doQtyChoiceMin(bool fromField);
-    // The dialog's extra sales for the sale request: "" with none, nullopt (the auctioneer told) on an error.
-    std::optional<QString> extraSales(bool qtyChoice, const QString &winnerSelection);
+    // The dialog's extra sales of this lot for the sale request: "" with none, nullopt (the auctioneer told)
+    // on an error.
+    std::optional<QString> extraSales(const Lot &lot, bool qtyChoice, const QString &winnerSelection);
     // Sends a held sale unless the winner's credit limit stops it (then the confirmation decides), or the
     // check cannot be made (the auctioneer told). quantity: what the winner takes, read only when checked.
     void sendHeldSale(const Lot &lot, const QString &winner, const std::function<double()> &quantity,

@@ -19,10 +19,11 @@
 // ---------------------------------------------------------------------------------------------
 // SELL
 
-std::optional<QString> PanelRing::extraSales(bool qtyChoice, const QString &winnerSelection)
+std::optional<QString> PanelRing::extraSales(const Lot &lot, bool qtyChoice, const QString &winnerSelection)
 {
     SellSamePriceDialogThread *dialog = sellSamePriceDialog.data();
-    if (!dialog || !dialog->isDialogShown())
+    // A dialog left over from another lot holds that lot's buyers.
+    if (!dialog || !dialog->isDialogShown() || !Utils::sameText(dialog->headLotNumber(), lot.lotNo))
         return QString();
     const QString extra =
         qtyChoice ? dialog->getQtyChoiceExtraSalesList() : dialog->getExtraSalesList(winnerSelection);
@@ -87,7 +88,7 @@ void PanelRing::doSellChoice(const Lot &lot)
             btSell->setEnabled(true);
             return;
         }
-        const std::optional<QString> extra = extraSales(true, QString());
+        const std::optional<QString> extra = extraSales(lot, true, QString());
         if (!extra)
             return;
         const QString request = QChar(Opcodes::lotSoldQtyChoice) + declare + winner + Data::DL2 +
@@ -119,7 +120,7 @@ void PanelRing::doSellChoice(const Lot &lot)
         host.popDialog(mustChoose);
         return;
     }
-    const std::optional<QString> extra = extraSales(false, selection);
+    const std::optional<QString> extra = extraSales(lot, false, selection);
     if (!extra)
         return;
     const QChar code =

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -61,7 +62,12 @@ protected:
         ring = std::make_unique<PanelRing>(&window, host, true, 585);
         window.show();
     }
-    void TearDown() override { delete ring->sellSamePriceDialog.data(); }
+    QList<QPointer<SellSamePriceDialogThread>> dialogs;
+    void TearDown() override
+    {
+        for (const QPointer<SellSamePriceDialogThread> &d : std::as_const(dialogs))
+            delete d.data();
+    }
     void openLot(const QString &lotNo)
     {
         host.open(lotNo);
@@ -86,6 +92,7 @@ protected:
     {
         auto lock = host.model.lock();
         ring->sellSamePriceDialog = new SellSamePriceDialogThread(dialogHost, headLotNo, "Same price");
+        dialogs.append(ring->sellSamePriceDialog);
         ring->sellSamePriceDialog->start();
         ring->sellSamePriceDialog->winnerHasChosen(chosen);
         return *ring->sellSamePriceDialog;
@@ -162,7 +169,13 @@ TEST_F(PanelRingChoiceTest, ChoiceLotSaleCarriesTheDialogsBuyers)
         QStringList{
             "LError: the quantity you selected exceeds the availability.\n\nPlease make the corrections."});
 
+    // A dialog made for another lot is not asked.
+    dialog("Q", 1);
+    sell();
+    EXPECT_EQ(host.sent, QStringList{code(Opcodes::lotSoldChoiceLot) + "A|150.0|B7|auc1|B|"});
+
     // A dialog that is not shown is not asked.
+    ring->sellSamePriceDialog = &d;
     d.closeDialog();
     sell();
     EXPECT_EQ(host.sent, QStringList{code(Opcodes::lotSoldChoiceLot) + "A|150.0|B7|auc1|B|"});
