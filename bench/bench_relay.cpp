@@ -14,7 +14,7 @@
 //   bench_relay [seconds per run, default 20]
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
-#include "BenchSupport.h"
+#include "BenchRelayConsole.h"
 #include "BidderClient.h"
 #include "BridgeAuc.h"
 #include "PanelLogin.h"
@@ -55,24 +55,6 @@ QString bidderName(int i)
     return QStringLiteral("b") + decimal(1000 + i);
 }
 
-struct Console : RelayReadyApplet
-{
-    bool start()
-    {
-        AuctionStateBuilder b;
-        b.lots = {AuctionStateBuilder::LotDesc::make(QStringLiteral("12"), QStringLiteral("Oak chair"))};
-        b.currLotIdx = QStringLiteral("0");
-        const QString error = openRelay(b.plain());
-        if (!error.isEmpty()) {
-            std::printf("relay did not start: %s\n", qPrintable(error));
-            return false;
-        }
-        app->panelLogin->login();
-        return guiWait([&] { return app->bridgeAuc->readyToWork(); }, 30000);
-    }
-    ~Console() { closeRelay(); }
-};
-
 struct Result
 {
     int bidsSent = 0, bidsSeen = 0, bidsOutOfOrder = 0;
@@ -87,7 +69,7 @@ struct Result
 };
 
 // One run of `seconds`: every bidder but `stuck` reads; `stuck` (when >= 0) never reads and is flooded.
-Result run(Console &console, std::vector<std::unique_ptr<BidderClient>> &clients, int seconds, int stuck)
+Result run(RelayConsole &console, std::vector<std::unique_ptr<BidderClient>> &clients, int seconds, int stuck)
 {
     Result r;
     r.loadBefore = loadAverage();
@@ -280,7 +262,7 @@ int main(int argc, char **argv)
     std::printf("bench_relay: %d bidders, %d s a run, %u processors, load average %s\n", NB_BIDDERS, seconds,
                 std::thread::hardware_concurrency(), qPrintable(loadAverage()));
 
-    Console console;
+    RelayConsole console;
     if (!console.start()) {
         std::printf("the console did not log in\n");
         return 1;

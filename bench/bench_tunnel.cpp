@@ -14,7 +14,7 @@
 //   bench_tunnel [seconds, default 20]
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
-#include "BenchSupport.h"
+#include "BenchRelayConsole.h"
 #include "BridgeAuc.h"
 #include "PanelLogin.h"
 #include "RelayReadyApplet.h"
@@ -52,24 +52,6 @@ QString clientName(int i)
     return QStringLiteral("t") + decimal(1000 + i);
 }
 
-struct Console : RelayReadyApplet
-{
-    bool start()
-    {
-        AuctionStateBuilder b;
-        b.lots = {AuctionStateBuilder::LotDesc::make(QStringLiteral("12"), QStringLiteral("Oak chair"))};
-        b.currLotIdx = QStringLiteral("0");
-        const QString error = openRelay(b.plain());
-        if (!error.isEmpty()) {
-            std::printf("relay did not start: %s\n", qPrintable(error));
-            return false;
-        }
-        app->panelLogin->login();
-        return guiWait([&] { return app->bridgeAuc->readyToWork(); }, 30000);
-    }
-    ~Console() { closeRelay(); }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,7 +64,7 @@ int main(int argc, char **argv)
     std::printf("bench_tunnel: %d tunnel clients polling every %d ms, %d s, %u processors, load average %s\n",
                 NB_CLIENTS, POLL_MS, seconds, std::thread::hardware_concurrency(), qPrintable(loadBefore));
 
-    Console console;
+    RelayConsole console;
     if (!console.start()) {
         std::printf("the console did not log in\n");
         return 1;

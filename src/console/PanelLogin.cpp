@@ -1,4 +1,5 @@
 #include "PanelLogin.h"
+#include "Look.h"
 
 #include "ArrayOfStrings.h"
 #include "ConnectorThread.h"
@@ -32,37 +33,29 @@ QString bufferText(int bytes)
     return digits.rightJustified(12, QLatin1Char(' ')) + QStringLiteral(" bytes");
 }
 
-QFont arial(int px, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
 } // namespace
 
 PanelLogin::PanelLogin(QWidget *mainWindow, SessionController *controller)
-    : QWidget(mainWindow), controller(controller), font3(arial(10))
+    : QWidget(mainWindow), controller(controller), font3(Look::arial(10))
 {
     lblAuctioneerWelcome = new QLabel(QStringLiteral("Auctioneer's Identification"), this);
     lblAuctioneerWelcome->setAlignment(Qt::AlignCenter);
-    lblAuctioneerWelcome->setFont(arial(16, true));
+    lblAuctioneerWelcome->setFont(Look::arial(16, true));
     lblLoginName = new QLabel(QStringLiteral("Login Name "), this);
-    lblLoginName->setFont(arial(12));
+    lblLoginName->setFont(Look::arial(12));
     tfLoginName = new QLineEdit(this);
     QFont courier(QStringLiteral("Courier"));
     courier.setPixelSize(12);
     tfLoginName->setFont(courier);
     lblPassword = new QLabel(QStringLiteral("Password "), this);
-    lblPassword->setFont(arial(12));
+    lblPassword->setFont(Look::arial(12));
     tfPassword = new QLineEdit(this);
     tfPassword->setFont(courier);
     tfPassword->setEchoMode(QLineEdit::Password);
     btLogin = new QPushButton(QStringLiteral("Login"), this);
     lblsince = new QLabel(QStringLiteral("For this demo, simply click Login"), this);
     lblsince->setAlignment(Qt::AlignCenter);
-    lblsince->setFont(arial(12));
+    lblsince->setFont(Look::arial(12));
     lblsince->hide();
     lblParamsLoadedFrom = new QLabel(this);
     lblParamsLoadedFrom->setFont(font3);

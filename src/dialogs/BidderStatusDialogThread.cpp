@@ -1,4 +1,5 @@
 #include "BidderStatusDialogThread.h"
+#include "Look.h"
 
 #include "BidderData.h"
 #include "Data.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-QFont fontOf(const QString &family, int px, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
 const QString DL = QStringLiteral("|");
 const QString DL2 = QStringLiteral(",");
 const QString mustSelectOne = QStringLiteral("You must select at least one bidder in the list above.");
@@ -37,9 +30,9 @@ BidderStatusDialogThread::BidderStatusDialogThread(DialogHost &h, std::optional<
                                                    bool allBidders, const QString &title)
     : QDialog(nullptr), host(&h), owner(h.dialogOwner()), vtBiddersClone(std::move(loggedInNames)),
       vtRegBiddersClone(std::move(registeredBidders)), isAllBidders(allBidders),
-      fontArial12B(fontOf(QStringLiteral("Arial"), 12, true)),
-      fontArial14B(fontOf(QStringLiteral("Arial"), 14, true)),
-      fontCourier12(fontOf(QStringLiteral("Courier"), 12, false))
+      fontArial12B(Look::pixelFont(QStringLiteral("Arial"), 12, true)),
+      fontArial14B(Look::pixelFont(QStringLiteral("Arial"), 14, true)),
+      fontCourier12(Look::pixelFont(QStringLiteral("Courier"), 12, false))
 {
     // No owner: disabling the main window must leave this window usable; it goes with the window all the
     // same.

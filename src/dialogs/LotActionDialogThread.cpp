@@ -1,4 +1,5 @@
 #include "LotActionDialogThread.h"
+#include "Look.h"
 
 #include "ConfirmLotActionThread.h"
 #include "DialogHost.h"
@@ -16,21 +17,6 @@
 #include <QRadioButton>
 
 namespace {
-
-QFont fontOf(const QString &family, int px, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-void setForeground(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
 
 constexpr int indent = 20;
 constexpr int boxWidth = 700;
@@ -58,8 +44,10 @@ void LotActionDialogThread::start(DialogHost &h, const QString &startLotNo, cons
 }
 
 LotActionDialogThread::LotActionDialogThread(DialogHost &h, const QString &startLotNo, const QString &title)
-    : QDialog(nullptr), host(&h), owner(h.dialogOwner()), font12(fontOf(QStringLiteral("Arial"), 12)),
-      font8(fontOf(QStringLiteral("Arial"), 8)), fontCourier12(fontOf(QStringLiteral("Courier"), 12))
+    : QDialog(nullptr), host(&h), owner(h.dialogOwner()),
+      font12(Look::pixelFont(QStringLiteral("Arial"), 12)),
+      font8(Look::pixelFont(QStringLiteral("Arial"), 8)),
+      fontCourier12(Look::pixelFont(QStringLiteral("Courier"), 12))
 {
     // No owner: disabling the main window must leave this window usable; it goes with the window all the
     // same.
@@ -268,11 +256,11 @@ void LotActionDialogThread::updateLblInfo1()
     if (cbxApplyToAllLots->isChecked()) {
         lblInfo1->setText(
             QStringLiteral("The action you select below will be applied to ALL lots in this auction"));
-        setForeground(lblInfo1, Qt::red);
+        Look::setForeground(lblInfo1, Qt::red);
     } else {
         lblInfo1->setText(QStringLiteral(
             "The action you select below will be applied to the lot(s) you select in the list above"));
-        setForeground(lblInfo1, Qt::blue);
+        Look::setForeground(lblInfo1, Qt::blue);
     }
 }
 
@@ -454,7 +442,7 @@ void LotActionDialogThread::showNotes()
             "status to PASS, REM or blank any existing sale will be cancelled and the bidders' "
             "totalPurchases will be updated accordingly.\n\n* If a selected lot belongs to a Memorized "
             "Group and it is deleted or marked as REM, the Memorized Group will be UnMemorized."),
-        true, fontOf(QStringLiteral("Arial"), 12, true), true, true);
+        true, Look::pixelFont(QStringLiteral("Arial"), 12, true), true, true);
     box->open([](MBox &) {});
 }
 

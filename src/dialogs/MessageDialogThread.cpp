@@ -1,4 +1,5 @@
 #include "MessageDialogThread.h"
+#include "Look.h"
 
 #include "Data.h"
 #include "DialogHost.h"
@@ -23,13 +24,6 @@ constexpr int contentWidth = 500;
 constexpr int indent = 20;
 constexpr int buttonWidth = 80;
 constexpr int buttonHeight = 20;
-
-QFont fontOf(const QString &family, int px)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    return f;
-}
 
 } // namespace
 
@@ -64,8 +58,8 @@ MessageDialogThread::MessageDialogThread(DialogHost &h, bool fromAuctioneer, con
                                          const QString &received, const QString &previous)
     : QDialog(h.dialogOwner()), isFromAuctioneer(fromAuctioneer), fromUser(user), fromAucRealName(realName),
       messFromUser(received), previousMessageSentByMe(previous), host(&h), owner(h.dialogOwner()),
-      myName(h.auctioneerName()), fontArial12(fontOf(QStringLiteral("Arial"), 12)),
-      fontCourier12(fontOf(QStringLiteral("Courier"), 12))
+      myName(h.auctioneerName()), fontArial12(Look::pixelFont(QStringLiteral("Arial"), 12)),
+      fontCourier12(Look::pixelFont(QStringLiteral("Courier"), 12))
 {
     setWindowTitle(title);
     setModal(false);

@@ -1,4 +1,5 @@
 #include "TimeLeftDialog.h"
+#include "Look.h"
 
 #include "CountDownThread.h"
 #include "Data.h"
@@ -13,19 +14,9 @@
 
 #include <string>
 
-namespace {
-QFont arial(int px, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-} // namespace
-
 TimeLeftDialog::TimeLeftDialog(DialogHost &h, const QString &title)
-    : QDialog(nullptr), font1(arial(10)), font2(arial(12)), font3(arial(12, true)), host(&h),
-      owner(h.dialogOwner())
+    : QDialog(nullptr), font1(Look::arial(10)), font2(Look::arial(12)), font3(Look::arial(12, true)),
+      host(&h), owner(h.dialogOwner())
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(title);

@@ -1,4 +1,5 @@
 #include "PanelAllUsers.h"
+#include "Look.h"
 
 #include "AllUsersHost.h"
 #include "BidderData.h"
@@ -19,14 +20,6 @@
 #include <QRadioButton>
 
 namespace {
-
-QFont fontOf(const QString &family, int px, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
 
 bool isWatchingOnly(const QString &name)
 {
@@ -52,10 +45,10 @@ const QString DL = QStringLiteral("|");
 } // namespace
 
 PanelAllUsers::PanelAllUsers(QWidget *parent, AllUsersHost &hostRef, int x, int y, int width, int height)
-    : QWidget(parent), host(hostRef), fontArial10(fontOf(QStringLiteral("Arial"), 10)),
-      fontArial12(fontOf(QStringLiteral("Arial"), 12)),
-      fontArial12B(fontOf(QStringLiteral("Arial"), 12, true)),
-      fontCourier12(fontOf(QStringLiteral("Courier"), 12))
+    : QWidget(parent), host(hostRef), fontArial10(Look::pixelFont(QStringLiteral("Arial"), 10)),
+      fontArial12(Look::pixelFont(QStringLiteral("Arial"), 12)),
+      fontArial12B(Look::pixelFont(QStringLiteral("Arial"), 12, true)),
+      fontCourier12(Look::pixelFont(QStringLiteral("Courier"), 12))
 {
     setGeometry(x, y, width, height);
     setColors(this, host.colorMainBG(), host.colorMainFG());

@@ -1,4 +1,5 @@
 #include "PanelAuctionViewer.h"
+#include "Look.h"
 
 #include "BidderData.h"
 #include "Data.h"
@@ -56,15 +57,6 @@ QLabel *makeLabel(QWidget *parent, const QString &text, Qt::Alignment align, con
     return l;
 }
 
-QFont fontOf(const QString &family, int px, bool bold, bool italic)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
 // The part of a bidder line after the amount: names, place, paddle.
 QString bidderTail(const BidderData &r)
 {
@@ -87,9 +79,9 @@ PanelAuctionViewer::PanelAuctionViewer(QWidget *parent, ViewerHost &h, int x, in
     setBackground(this, colorBG);
     const int W = width;
     const int H = height;
-    font3 = fontOf(QStringLiteral("Arial"), 12, false, true);
-    font24 = fontOf(QStringLiteral("Arial"), 24, false, false);
-    fontC24B = fontOf(QStringLiteral("Courier"), 24, true, false);
+    font3 = Look::pixelFont(QStringLiteral("Arial"), 12, false, true);
+    font24 = Look::pixelFont(QStringLiteral("Arial"), 24, false, false);
+    fontC24B = Look::pixelFont(QStringLiteral("Courier"), 24, true, false);
     rLineAfterTitle = QRect(10, 65, W - 20, 26);
     rLineAfterAsking = QRect(10, 131, W - 20, 26);
 

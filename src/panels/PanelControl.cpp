@@ -1,4 +1,5 @@
 #include "PanelControl.h"
+#include "Look.h"
 
 #include "ImgMgr.h"
 #include "List3.h"
@@ -14,19 +15,9 @@
 
 #include <cstdio>
 
-namespace {
-QFont arial(int px, bool italic = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    f.setItalic(italic);
-    return f;
-}
-} // namespace
-
 PanelControl::PanelControl(QWidget *parent, std::function<bool(QObject *, int)> entryFn, bool useOffers)
-    : QWidget(parent), font10(arial(10)), font12(arial(12)), fontItalic10(arial(10, true)),
-      entry(std::move(entryFn))
+    : QWidget(parent), font10(Look::arial(10)), font12(Look::arial(12)),
+      fontItalic10(Look::arial(10, false, true)), entry(std::move(entryFn))
 {
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -1,4 +1,5 @@
 #include "PanelGroups.h"
+#include "Look.h"
 
 #include "BidderData.h"
 #include "GroupsHost.h"
@@ -19,21 +20,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-QFont arial(int px, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-void setForeground(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
 
 void setBackground(QWidget *w, const QColor &c)
 {
@@ -62,8 +48,8 @@ const QColor red(255, 0, 0);
 } // namespace
 
 PanelGroups::PanelGroups(QWidget *parent, GroupsHost &hostRef, int x, int y, int width, int height)
-    : QWidget(parent), showHowMany(hostRef.groupNbLotsToShow()), host(hostRef), font12(arial(12)),
-      font10(arial(10)), font12B(arial(12, true))
+    : QWidget(parent), showHowMany(hostRef.groupNbLotsToShow()), host(hostRef), font12(Look::arial(12)),
+      font10(Look::arial(10)), font12B(Look::arial(12, true))
 {
     setGeometry(x, y, width, height);
     QPalette pal = palette();
@@ -562,7 +548,7 @@ void PanelGroups::updateDisplay()
         if (vtLotNoList.size() >= 2) {
             lblListTitle->setText(
                 QStringLiteral("Select the lots you want in your new group from the list below."));
-            setForeground(lblListTitle, Qt::blue);
+            Look::setForeground(lblListTitle, Qt::blue);
             applyOptionVisibility(false);
             setOptionsEnabled(true);
             setMinimumEnabled(cbxChoices->isChecked());
@@ -572,7 +558,7 @@ void PanelGroups::updateDisplay()
         } else {
             lblListTitle->setText(QStringLiteral("No lots starting at ") + head->lotNo +
                                   QStringLiteral(" are available to define a group."));
-            setForeground(lblListTitle, Qt::black);
+            Look::setForeground(lblListTitle, Qt::black);
             applyOptionVisibility(false);
             setOptionsEnabled(false);
             setMinimumEnabled(false);
@@ -595,7 +581,7 @@ void PanelGroups::updateDisplay()
     if (!head->status.isEmpty())
         title += QStringLiteral("  ") + head->status;
     lblListTitle->setText(title);
-    setForeground(lblListTitle, Qt::black);
+    Look::setForeground(lblListTitle, Qt::black);
     applyOptionVisibility(true);
     const bool sellable = head->isGroupSellableOrIsChoiceNoWinner() && head->status.isEmpty();
     setOptionsEnabled(sellable);

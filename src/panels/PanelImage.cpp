@@ -1,4 +1,5 @@
 #include "PanelImage.h"
+#include "Look.h"
 
 #include "Data.h"
 #include "ImgMgr.h"
@@ -12,18 +13,8 @@
 
 #include <QPainter>
 
-namespace {
-QFont arial(int px, bool italic = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    f.setItalic(italic);
-    return f;
-}
-} // namespace
-
 PanelImage::PanelImage(QWidget *parent, RingHost &hostRef, const QRect &bounds)
-    : QWidget(parent), host(hostRef), font12(arial(12)), fontItalic12(arial(12, true))
+    : QWidget(parent), host(hostRef), font12(Look::arial(12)), fontItalic12(Look::arial(12, false, true))
 {
     setGeometry(bounds);
     setAutoFillBackground(true);

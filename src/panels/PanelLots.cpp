@@ -1,4 +1,5 @@
 #include "PanelLots.h"
+#include "Look.h"
 
 #include "ImgMgr.h"
 #include "IncMap.h"
@@ -24,21 +25,6 @@ namespace {
 
 const QString LOTS = QStringLiteral("../lots/");
 const QString NO_IMAGE = QStringLiteral("../logos/noimage.gif");
-
-QFont arial(int px, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-void setForeground(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
 
 bool inGroup(const Lot &lot)
 {
@@ -66,8 +52,8 @@ bool clearsTypedAmounts(char16_t code)
 } // namespace
 
 PanelLots::PanelLots(QWidget *parent, LotsHost &hostRef, int x, int y, int width, int height)
-    : QWidget(parent), font3(arial(12, true)), host(hostRef), font12(arial(12)), font10(arial(10)),
-      fontSmall(arial(10))
+    : QWidget(parent), font3(Look::arial(12, true)), host(hostRef), font12(Look::arial(12)),
+      font10(Look::arial(10)), fontSmall(Look::arial(10))
 {
     setGeometry(x, y, width, height);
     QPalette pal = palette();
@@ -124,7 +110,7 @@ PanelLots::PanelLots(QWidget *parent, LotsHost &hostRef, int x, int y, int width
     // Count, currency and the jump to a lot.
     lblTotalLots = label(QString(), 10, 4, 110, 20);
     lblSellingCurrency = label(QString(), 125, 4, 200, 20);
-    setForeground(lblSellingCurrency, Qt::red);
+    Look::setForeground(lblSellingCurrency, Qt::red);
     lblShowLot = label(QStringLiteral("Show Lot"), 330, 4, 60, 20, Qt::AlignRight | Qt::AlignVCenter);
     tfShowLot = field(394, 4, width - 404, 20);
 
@@ -622,13 +608,13 @@ void PanelLots::displaySelectedLot(char16_t code, char16_t subCode)
         if (Utils::zero(reserve)) {
             lblReserveAmount->setText(QStringLiteral("Reserve none"));
             lblReserveAmount->setFont(fontSmall);
-            setForeground(lblReserveAmount, Qt::black);
+            Look::setForeground(lblReserveAmount, Qt::black);
         } else {
             const QString amount = Utils::splitDoubleNZ(reserve);
             lblReserveAmount->setText(QStringLiteral("Reserve ") + amount);
             lblReserveAmount->setFont(amount.size() > Utils::MAX_INT_LEN ? fontSmall : font12);
-            setForeground(lblReserveAmount,
-                          Utils::less(reserve, Utils::getdouble(lot.highBid)) ? Qt::red : Qt::black);
+            Look::setForeground(lblReserveAmount,
+                                Utils::less(reserve, Utils::getdouble(lot.highBid)) ? Qt::red : Qt::black);
         }
         const bool reserveEditable = lot.status.isEmpty() && !winner && (!member || groupStatus.isEmpty());
         tfReserveAmount->setVisible(reserveEditable);

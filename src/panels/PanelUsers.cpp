@@ -1,4 +1,5 @@
 #include "PanelUsers.h"
+#include "Look.h"
 
 #include "BidderData.h"
 #include "BidderSearch.h"
@@ -23,14 +24,6 @@
 #include <QSet>
 
 namespace {
-
-QFont fontOf(const QString &family, int px, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
 
 QString cutOrPad(const QString &s, int n)
 {
@@ -69,10 +62,10 @@ const QString tooLong =
 } // namespace
 
 PanelUsers::PanelUsers(QWidget *parent, UsersHost &hostRef, int x, int y, int width, int height)
-    : QWidget(parent), host(hostRef), fontArial10(fontOf(QStringLiteral("Arial"), 10)),
-      fontArial12(fontOf(QStringLiteral("Arial"), 12)),
-      fontArial12B(fontOf(QStringLiteral("Arial"), 12, true)),
-      fontCourier12(fontOf(QStringLiteral("Courier"), 12))
+    : QWidget(parent), host(hostRef), fontArial10(Look::pixelFont(QStringLiteral("Arial"), 10)),
+      fontArial12(Look::pixelFont(QStringLiteral("Arial"), 12)),
+      fontArial12B(Look::pixelFont(QStringLiteral("Arial"), 12, true)),
+      fontCourier12(Look::pixelFont(QStringLiteral("Courier"), 12))
 {
     setGeometry(x, y, width, height);
     const int W = width;

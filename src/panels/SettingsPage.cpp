@@ -1,4 +1,5 @@
 #include "SettingsPage.h"
+#include "Look.h"
 
 #include "SettingsHost.h"
 #include "Utils.h"
@@ -10,14 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-QFont fontOf(const QString &family, int px, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
 
 // The colours of an enabled control; a disabled one keeps the toolkit's grey text.
 void setColours(QWidget *w, const QColor &bg, const QColor &fg)
@@ -39,10 +32,10 @@ void setColours(QWidget *w, const QColor &bg, const QColor &fg)
 } // namespace
 
 SettingsPage::SettingsPage(QWidget *parent, SettingsHost &h, int x, int y, int width, int height)
-    : QWidget(parent), host(h), fontArial10(fontOf(QStringLiteral("Arial"), 10)),
-      fontArial12(fontOf(QStringLiteral("Arial"), 12)),
-      fontArial12B(fontOf(QStringLiteral("Arial"), 12, true)),
-      fontCourier12(fontOf(QStringLiteral("Courier"), 12))
+    : QWidget(parent), host(h), fontArial10(Look::pixelFont(QStringLiteral("Arial"), 10)),
+      fontArial12(Look::pixelFont(QStringLiteral("Arial"), 12)),
+      fontArial12B(Look::pixelFont(QStringLiteral("Arial"), 12, true)),
+      fontCourier12(Look::pixelFont(QStringLiteral("Courier"), 12))
 {
     setGeometry(x, y, width, height);
     setAutoFillBackground(true);

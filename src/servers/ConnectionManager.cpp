@@ -1,4 +1,5 @@
 #include "ConnectionManager.h"
+#include "Listening.h"
 #include "Utils.h"
 
 #include "BridgeAuc.h"
@@ -43,18 +44,9 @@ QString ConnectionManager::open(const QString &address, int listenPort)
     if (ec)
         return text(ec);
     const tcp::endpoint ep(d->address, quint16(listenPort));
-    d->acceptor.open(ep.protocol(), ec);
-    if (!ec)
-        d->acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-    if (!ec)
-        d->acceptor.bind(ep, ec);
-    if (!ec)
-        d->acceptor.listen(500, ec);
-    if (ec) {
-        asio::error_code ignored;
-        d->acceptor.close(ignored);
+    listenOn(d->acceptor, ep, 500, ec);
+    if (ec)
         return text(ec);
-    }
     port = d->acceptor.local_endpoint().port();
     relay.logMess(QStringLiteral("Bridge Auctioneer Server Socket initialized to: ") + Utils::decimal(port));
     return QString();

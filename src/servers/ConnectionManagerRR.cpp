@@ -1,4 +1,5 @@
 #include "ConnectionManagerRR.h"
+#include "Listening.h"
 
 #include "Data.h"
 #include "RelaySocket.h"
@@ -52,18 +53,9 @@ QString ConnectionManagerRR::open(const QString &address, int listenPort)
     if (results.empty())
         return QStringLiteral("no address for ") + address;
     const tcp::endpoint ep(results.begin()->endpoint().address(), quint16(listenPort));
-    d->acceptor.open(ep.protocol(), ec);
-    if (!ec)
-        d->acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-    if (!ec)
-        d->acceptor.bind(ep, ec);
-    if (!ec)
-        d->acceptor.listen(cfg.backlog, ec);
-    if (ec) {
-        asio::error_code ignored;
-        d->acceptor.close(ignored);
+    listenOn(d->acceptor, ep, cfg.backlog, ec);
+    if (ec)
         return text(ec);
-    }
     port = d->acceptor.local_endpoint(ec).port();
     return QString();
 }

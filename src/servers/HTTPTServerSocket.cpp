@@ -1,4 +1,5 @@
 #include "HTTPTServerSocket.h"
+#include "Listening.h"
 #include "Utils.h"
 
 #include "HTTPTConnectionHandler.h"
@@ -106,18 +107,9 @@ QString HTTPTServerSocket::open(const QString &bindAddr, int port)
     if (ec)
         return QString::fromStdString(ec.message());
     const tcp::endpoint ep(a, quint16(port));
-    d->acceptor.open(ep.protocol(), ec);
-    if (!ec)
-        d->acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-    if (!ec)
-        d->acceptor.bind(ep, ec);
-    if (!ec)
-        d->acceptor.listen(cfg.backlog, ec);
-    if (ec) {
-        asio::error_code ignored;
-        d->acceptor.close(ignored);
+    listenOn(d->acceptor, ep, cfg.backlog, ec);
+    if (ec)
         return QString::fromStdString(ec.message());
-    }
     address = QString::fromStdString(a.to_string());
     localPort = d->acceptor.local_endpoint(ec).port();
     return QString();
