@@ -4,6 +4,7 @@
 #include "Data.h"
 #include "DialogHost.h"
 #include "List2.h"
+#include "Look.h"
 #include "Lot.h"
 #include "MBox.h"
 #include "MessageYesNoThread.h"
@@ -21,14 +22,6 @@
 #include <cmath>
 
 namespace {
-
-QFont fontOf(const QString &family, int px, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
 
 void setColours(QWidget *w, const QColor &background, const QColor &text)
 {
@@ -72,10 +65,9 @@ const QString availabilityError = QStringLiteral(
 } // namespace
 
 SellSamePriceDialogThread::SellSamePriceDialogThread(DialogHost &h, const QString &head, const QString &title)
-    : QDialog(nullptr), host(&h), owner(h.dialogOwner()), headLotNo(head),
-      font8(fontOf(QStringLiteral("Arial"), 8)), font12(fontOf(QStringLiteral("Arial"), 12)),
-      font12B(fontOf(QStringLiteral("Arial"), 12, true)), font14B(fontOf(QStringLiteral("Arial"), 14, true)),
-      fontCourier12(fontOf(QStringLiteral("Courier"), 12))
+    : QDialog(nullptr), host(&h), owner(h.dialogOwner()), headLotNo(head), font8(Look::arial(8)),
+      font12(Look::arial(12)), font12B(Look::arial(12, true)), font14B(Look::arial(14, true)),
+      fontCourier12(Look::pixelFont(QStringLiteral("Courier"), 12))
 {
     // No owner: disabling the main window for a box must leave this window usable; it goes with the window
     // all the same.
@@ -726,7 +718,7 @@ void SellSamePriceDialogThread::popBidderInfo(double quantity, const QString &na
     }
     // Opened once the lock is released; it waits for nobody.
     auto *box = new MBox(nullptr, MBox::OK, x() + width() + 5, y(), 450, QStringLiteral("Bidder ") + name,
-                         QString(), text, false, fontOf(QStringLiteral("Courier"), 12), false, true);
+                         QString(), text, false, Look::pixelFont(QStringLiteral("Courier"), 12), false, true);
     h->setWindowEnabled(false);
     QPointer<QWidget> window = owner;
     DialogHost *hp = h;
