@@ -261,3 +261,44 @@ TEST_F(ChoiceSaleEndToEnd, OverTheCreditLimitSellOpensTheConfirmation)
     for (const QString &f : server.received().mid(framesBefore))
         EXPECT_FALSE(f.startsWith(code(0x8D))) << f.toStdString();
 }
+
+TEST_F(ChoiceSaleEndToEnd, SaleDialogComesBackWithItsRowsAfterTheSessionIsRestored)
+{
+    login("0");
+    sell();
+    ASSERT_TRUE(answered(code(0x8B) + "A|150.0|alice|auc1|", code(0x8B) + "A|150.0|alice|auc1|"));
+    SellSamePriceDialogThread *dialog = shownDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(server.sendFrame(code(0xBE) + "A|bob|2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->liInternetQty->count() == 1; }, 20000));
+
+    // The connection breaks: the dialog goes with the selling screens.
+    server.dropConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 20000));
+    EXPECT_FALSE(dialog->isDialogShown());
+
+    // Logged in again, a fresh state (the winner declared) replaces every lot: the same dialog shows again.
+    for (AuctionStateBuilder::LotDesc &lot : state.lots)
+        if (lot.grLotNo == "A") {
+            lot.grWinnerOfThisChoiceLot = "alice";
+            lot.grAuctioneerWhoDeclaredTheWinner = "auc1";
+        }
+    server.setAuctionState(state.plain());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<MBox *>(w))
+            w->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->panelLogin->isVisible(); }, 20000));
+    app->panelLogin->login();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isDialogShown() && dialog->isVisible(); }, 20000));
+    EXPECT_EQ(app->panelRing->sellSamePriceDialog.data(), dialog);
+    ASSERT_EQ(dialog->liInternetQty->count(), 1);
+    EXPECT_TRUE(dialog->liInternetQty->item(0)->text().contains("bob"));
+
+    // It sells the lots of the new state.
+    ASSERT_TRUE(server.sendFrame(code(0x8C) + "A|150.0|alice|B"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->tfOnSiteQty->isEnabled(); }, 20000));
+    enter(dialog->tfOnSiteQty, "1");
+    enter(dialog->tfPaddleOnSite, "12");
+    sell();
+    ASSERT_TRUE(received(code(0xBF) + "A|150.0|alice|auc1|B|12,A|"));
+}
