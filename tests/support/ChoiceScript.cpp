@@ -1059,6 +1059,13 @@ bool ChoiceScript::allowMultiBuyers() const
     return multiBuyers;
 }
 
+bool ChoiceScript::hasWinner(const QString &lotNo) const
+{
+    std::lock_guard lock(mutex);
+    const LotChoice c = choices.value(Utils::trim(lotNo).toUpper());
+    return !c.grWinner.isEmpty() || !c.qtyWinner.isEmpty();
+}
+
 QString ChoiceScript::choiceWinner(const QString &headLotNo) const
 {
     std::lock_guard lock(mutex);

@@ -87,6 +87,8 @@ public:
 
     // What the server holds now.
     bool allowMultiBuyers() const;
+    // Whether the lot heads a choice lot or is a quantity-choice lot whose winner is declared.
+    bool hasWinner(const QString &lotNo) const;
     QString choiceWinner(const QString &headLotNo) const;     // "" when none is declared
     QStringList winnerChoice(const QString &headLotNo) const; // the lots the winner chose
     QString qtyChoiceWinner(const QString &lotNo) const;
