@@ -49,9 +49,9 @@ TestAuctionServer::TestAuctionServer() : d(std::make_unique<Impl>()) {}
 
 TestAuctionServer::~TestAuctionServer()
 {
+    stop();
     // The choice script may outlive the server: it must not send through it any more.
     setChoiceScript(nullptr);
-    stop();
 }
 
 bool TestAuctionServer::start(quint16 port)
