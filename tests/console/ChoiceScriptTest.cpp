@@ -10,6 +10,7 @@
 #include "TestAuctionServer.h"
 
 #include <QDateTime>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -479,8 +480,22 @@ TEST(ChoiceScriptOverASocket, RequestsAreAnsweredAndPlayedFramesReachTheConsole)
         EXPECT_TRUE(server.waitForStateSent(1));
         EXPECT_EQ(script->choiceWinner("A"), "");
         EXPECT_EQ(server.received().last(), code(0x8F) + "A|100.0|ann|auc1|secret1|N");
+
+        // A pass, answered by the ring's script, ends the winner on the server as on the console.
+        const auto next = [&](const QString &prefix) {
+            for (std::optional<QString> f = client.read(); f; f = client.read())
+                if (f->startsWith(prefix))
+                    return *f;
+            return QString();
+        };
+        ASSERT_TRUE(client.send(code(0x8B) + "A|100.0|ann|auc1|"));
+        EXPECT_EQ(next(code(0x8B)), code(0x8B) + "A|100.0|ann|auc1||");
+        ASSERT_TRUE(client.send("aA|100.0|ann|"));
+        EXPECT_TRUE(next("aA|").startsWith("aA|100.0|ann|"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !script->hasWinner("A"); }, 10000));
     }
     // The server is gone: what is played now goes nowhere, and nothing breaks.
+    ring->editLot("A", [](RingScript::LotState &l) { l.status.clear(); });
     ASSERT_EQ(script->answer(code(0x8B) + "A|100.0|ann|auc1|").size(), 1);
     EXPECT_EQ(script->internetInterest("bob", "1").size(), 1);
 }

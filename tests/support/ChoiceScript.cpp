@@ -241,6 +241,59 @@ void ChoiceScript::clearChoiceWinner(const Group &group)
     }
 }
 
+void ChoiceScript::clearWinners(const QString &lotNo)
+{
+    const auto it = choices.find(Utils::trim(lotNo).toUpper());
+    if (it == choices.end())
+        return;
+    Group g;
+    if (groups && choiceGroup(lotNo, g))
+        clearChoiceWinner(g);
+    it->grWinner.clear();
+    it->grAuctioneer.clear();
+    it->selectedInChoices = false;
+    it->qtyWinner.clear();
+    it->qtyAuctioneer.clear();
+    it->winnerQty = 0;
+    if (sameText(playLot, lotNo))
+        steps.clear();
+}
+
+void ChoiceScript::noteAnswers(const QStringList &frames)
+{
+    std::lock_guard lock(mutex);
+    for (const QString &frame : frames) {
+        if (frame.isEmpty())
+            continue;
+        const QStringList f = frame.mid(1).split(DL);
+        switch (frame.at(0).unicode()) {
+        case u'a': // lot | ...: passed
+        case u'&': // lot | ...: the high bid undone
+            clearWinners(f.value(0));
+            break;
+        case Opcodes::lotAction: { // index | totals | dropped | action | login | entries |
+            const QString action = Utils::trim(f.value(3));
+            static const QStringList ending = {QStringLiteral("StatusToPASS"), QStringLiteral("StatusToREM"),
+                                               QStringLiteral("DelBids"), QStringLiteral("DelBidsAndOffers"),
+                                               QStringLiteral("DelLots")};
+            if (!ending.contains(action, Qt::CaseInsensitive))
+                break;
+            QStringList lots;
+            for (qsizetype i = 5; i < f.size(); ++i)
+                for (const QString &no : f.at(i).split(DL2))
+                    lots.append(Utils::trim(no));
+            if (lots.contains(QStringLiteral("[ALLLOTS]"), Qt::CaseInsensitive))
+                lots = choices.keys();
+            for (const QString &no : std::as_const(lots))
+                clearWinners(no);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 // ---- requests ----
 
 QStringList ChoiceScript::answer(const QString &request)

@@ -54,6 +54,9 @@ public:
     // The same, sent with send while the state is locked.
     void answerAndSend(const QString &request, const Sender &send);
     static bool handles(char16_t code);
+    // What the server's other scripts answered: a pass, an undone bid, or a lot action that passes, removes
+    // or clears the bids of lots ends the winners declared on them, as it does on the console.
+    void noteAnswers(const QStringList &frames);
 
     // ---- what the bidders' screens send, played on demand ----
     // Each sends its frames through the sender (when one is set) and returns them; none when the server
@@ -137,6 +140,7 @@ private:
     QString addPurchases(const QList<std::pair<QString, double>> &purchases, double amount);
     LotChoice &lotChoice(const QString &lotNo);
     void clearChoiceWinner(const Group &group);
+    void clearWinners(const QString &lotNo);
     // The steps to play once a winner is declared on this lot.
     void queuePlay(const QString &lotNo, const QString &winner);
     static QStringList refusal(const QString &text);

@@ -405,7 +405,9 @@ void TestAuctionServer::handleFrame(const QString &frame)
     const auto sendNow = [this](const QStringList &answers) { return writeBytes(frames(answers)); };
     if (settings && settings->answerAndSend(frame, sendNow))
         return;
-    const auto send = [this](const QStringList &answers) {
+    QStringList answered; // a pass, an undone bid or a lot action ends a declared winner
+    const auto send = [this, &answered](const QStringList &answers) {
+        answered += answers;
         if (!answers.isEmpty())
             writeBytes(frames(answers));
     };
@@ -420,8 +422,12 @@ void TestAuctionServer::handleFrame(const QString &frame)
     else if (groups && GroupsScript::handles(code))
         send(groups->answer(frame));
     else if (script)
-        script->answerAndSend(frame,
-                              [this](const QStringList &answers) { return writeBytes(frames(answers)); });
+        script->answerAndSend(frame, [this, &answered](const QStringList &answers) {
+            answered += answers;
+            return writeBytes(frames(answers));
+        });
+    if (choice && !answered.isEmpty())
+        choice->noteAnswers(answered);
 }
 
 void TestAuctionServer::sendScriptedState(bool zipped)
