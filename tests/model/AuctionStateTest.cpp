@@ -506,8 +506,10 @@ TEST_F(AuctionState, SecretsNeverReachTheLog)
         QStringLiteral("g1|pw-g1|e|p|f|l|c|a|c|s|s|c|c|z|t|n|4111222233334444|m|y|c|q|ans-g1|");
     EXPECT_NE(readState(d, bad), "");
     EXPECT_TRUE(logContains(QStringLiteral("****")));
-    for (const QString &secret : {QStringLiteral("pw-"), QStringLiteral("4111"), QStringLiteral("answer-"),
-                                  QStringLiteral("ans-g1"), QStringLiteral("SITE-SECRET-PW")}) {
+    // Digits long enough that the read's timing figures cannot hold them by chance.
+    for (const QString &secret :
+         {QStringLiteral("pw-"), QStringLiteral("1112222333"), QStringLiteral("answer-"),
+          QStringLiteral("ans-g1"), QStringLiteral("SITE-SECRET-PW")}) {
         EXPECT_FALSE(logContains(secret)) << secret.toStdString();
     }
 }

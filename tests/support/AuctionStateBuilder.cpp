@@ -41,6 +41,40 @@ AuctionStateBuilder AuctionStateBuilder::manyLots(int nbLots)
     return b;
 }
 
+AuctionStateBuilder::LotDesc &AuctionStateBuilder::lot(const QString &lotNo)
+{
+    for (LotDesc &d : lots)
+        if (d.lotNo.compare(lotNo, Qt::CaseInsensitive) == 0)
+            return d;
+    lots.append(LotDesc::make(lotNo));
+    return lots.last();
+}
+
+void AuctionStateBuilder::addChoiceGroup(const QStringList &lotNos, int minimum, const QString &choiceType)
+{
+    if (lotNos.isEmpty())
+        return;
+    const QString head = lot(lotNos.first()).lotNo;
+    for (const QString &no : lotNos) {
+        LotDesc &d = lot(no);
+        d.grLotNo = head;
+        d.grNbLots = decimal(lotNos.size());
+        d.grChoiceLotType = choiceType;
+        d.grMinNbLotsToSelect = decimal(minimum);
+    }
+}
+
+AuctionStateBuilder::LotDesc &AuctionStateBuilder::addQtyChoiceLot(const QString &lotNo, const QString &qty,
+                                                                   const QString &minimum)
+{
+    LotDesc &d = lot(lotNo);
+    d.qty = qty;
+    d.isPriceEach = QStringLiteral("yes");
+    d.qtyChoice = QStringLiteral("yes");
+    d.qtyChoiceMin = minimum;
+    return d;
+}
+
 QString AuctionStateBuilder::Offer::entry() const
 {
     return QStringList{bidderName, amount, qtyOri, isPriceEach, seqNo}.join(QLatin1Char(','));

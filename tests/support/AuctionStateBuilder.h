@@ -223,6 +223,17 @@ public:
     // Decimal text of n (locale-free).
     static QString decimal(qint64 n);
 
+    // A choice lot: the lots with these numbers (appended when missing, quantity 1) become one group headed
+    // by the first, whose winner chooses at least minimum of them ("N" numeric, "S" by selection).
+    void addChoiceGroup(const QStringList &lotNos, int minimum = 1,
+                        const QString &choiceType = QStringLiteral("N"));
+    // A quantity-choice lot of qty units priced each, whose winner takes at least minimum (appended when
+    // missing).
+    LotDesc &addQtyChoiceLot(const QString &lotNo, const QString &qty = QStringLiteral("10.0"),
+                             const QString &minimum = QStringLiteral("1.0"));
+    // The lot with this number (case ignored), appended when missing.
+    LotDesc &lot(const QString &lotNo);
+
     // A large sale for the benchmarks: lots "1" to nbLots titled "Lot <n>", each asking 10.0 by 5.0,
     // and one bidder, alice; no current lot.
     static AuctionStateBuilder manyLots(int nbLots);

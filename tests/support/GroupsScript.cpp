@@ -132,6 +132,38 @@ QStringList GroupsScript::memorizedLots(const QString &headLotNo) const
     return memorized.value(headLotNo.toUpper()).definition.lots;
 }
 
+bool GroupsScript::liveGroup(const QString &headLotNo, QStringList &lots, QString &choiceType,
+                             int &minimum) const
+{
+    std::lock_guard lock(mutex);
+    const auto it = groups.constFind(headLotNo.toUpper());
+    if (it == groups.cend() || !sameText(it->lots.value(0), headLotNo))
+        return false;
+    lots = it->lots;
+    choiceType = it->choiceType;
+    minimum = it->minimum;
+    return true;
+}
+
+void GroupsScript::splitGroup(const QString &headLotNo, const QList<Split> &parts)
+{
+    std::lock_guard lock(mutex);
+    const auto it = groups.find(headLotNo.toUpper());
+    if (it == groups.end())
+        return;
+    const Group old = *it;
+    groups.erase(it);
+    for (const Split &part : parts) {
+        if (part.lots.size() < 2)
+            continue;
+        Group g = old;
+        g.lots = part.lots;
+        g.choiceType = part.choiceType;
+        g.minimum = part.minimum;
+        groups.insert(part.lots.first().toUpper(), g);
+    }
+}
+
 QString GroupsScript::liveGroupOf(const QString &lotNo) const
 {
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)

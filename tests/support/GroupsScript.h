@@ -38,6 +38,19 @@ public:
     QStringList groupLots(const QString &headLotNo) const;
     QStringList memorizedLots(const QString &headLotNo) const;
 
+    // ---- for the choice sales (ChoiceScript) ----
+    // The live group headed by this lot: its lots, choice type and minimum; false when there is none.
+    bool liveGroup(const QString &headLotNo, QStringList &lots, QString &choiceType, int &minimum) const;
+    // A sale splits the group headed by this lot: it ends, and each list of two or more lots becomes a group
+    // of its own with the old group's prices.
+    struct Split
+    {
+        QStringList lots;
+        QString choiceType;
+        int minimum = 1;
+    };
+    void splitGroup(const QString &headLotNo, const QList<Split> &parts);
+
 private:
     struct Group
     {

@@ -2,6 +2,8 @@
 
 #include "Utils.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString DL = QStringLiteral("|");
@@ -482,4 +484,50 @@ bool RingScript::removeLot(const QString &lotNo)
     if (sameText(current, lotNo))
         current.clear();
     return true;
+}
+
+bool RingScript::isRegistered(const QString &name) const
+{
+    std::lock_guard lock(mutex);
+    return bidders.contains(name.toUpper());
+}
+
+std::optional<std::pair<QString, QString>> RingScript::addPurchase(const QString &bidder, double paid)
+{
+    std::lock_guard lock(mutex);
+    const auto b = bidders.find(bidder.toUpper());
+    if (b == bidders.end())
+        return std::nullopt;
+    b->totalPurchases += paid;
+    return std::make_pair(number(b->totalPurchases), b->creditLimit);
+}
+
+bool RingScript::insertLotAfter(const QString &afterLotNo, const LotState &lot)
+{
+    std::lock_guard lock(mutex);
+    if (!lots.contains(afterLotNo.toUpper()) || lots.contains(lot.lotNo.toUpper()))
+        return false;
+    lots.insert(lot.lotNo.toUpper(), lot);
+    const auto at =
+        std::find_if(order.begin(), order.end(), [&](const QString &no) { return sameText(no, afterLotNo); });
+    order.insert(at == order.end() ? order.end() : at + 1, lot.lotNo);
+    if (base) {
+        for (qsizetype i = 0; i < base->lots.size(); ++i) {
+            if (!sameText(base->lots.at(i).lotNo, afterLotNo))
+                continue;
+            AuctionStateBuilder::LotDesc d = base->lots.at(i);
+            d.lotNo = lot.lotNo;
+            d.bids.clear();
+            d.offers.clear();
+            base->lots.insert(i + 1, d);
+            break;
+        }
+    }
+    return true;
+}
+
+void RingScript::setCurrentLot(const QString &lotNo)
+{
+    std::lock_guard lock(mutex);
+    current = lotNo;
 }

@@ -131,6 +131,17 @@ public:
     // The lot leaves the sale (and the Auction State); false when it was not known.
     bool removeLot(const QString &lotNo);
 
+    // ---- for the choice sales (ChoiceScript) ----
+    bool isRegistered(const QString &name) const;
+    // A registered buyer's purchases grow by amount: the new total and limit (number texts), or none when the
+    // buyer is not registered.
+    std::optional<std::pair<QString, QString>> addPurchase(const QString &bidder, double amount);
+    // A lot split off another enters the sale right after it, and the Auction State with the other's
+    // description; false when the other is not known or the number is taken.
+    bool insertLotAfter(const QString &afterLotNo, const LotState &lot);
+    // The lot on sale from now on.
+    void setCurrentLot(const QString &lotNo);
+
 private:
     struct BidderState
     {

@@ -1,6 +1,7 @@
 #include "TestAuctionServer.h"
 
 #include "AllUsersScript.h"
+#include "ChoiceScript.h"
 #include "GroupsScript.h"
 #include "LotsScript.h"
 #include "RelayServerScript.h"
@@ -15,6 +16,7 @@
 #include <archive_entry.h>
 #include <asio.hpp>
 #include <sys/socket.h>
+#include <utility>
 
 using asio::ip::tcp;
 
@@ -48,6 +50,8 @@ TestAuctionServer::TestAuctionServer() : d(std::make_unique<Impl>()) {}
 TestAuctionServer::~TestAuctionServer()
 {
     stop();
+    // The choice script may outlive the server: it must not send through it any more.
+    setChoiceScript(nullptr);
 }
 
 bool TestAuctionServer::start(quint16 port)
@@ -359,11 +363,13 @@ void TestAuctionServer::handleFrame(const QString &frame)
     std::shared_ptr<RingScript> script;
     std::shared_ptr<SettingsScript> settings;
     std::shared_ptr<GroupsScript> groups;
+    std::shared_ptr<ChoiceScript> choice;
     {
         std::lock_guard lock(mutex);
         script = ringScript;
         settings = settingsScript;
         groups = groupsScript;
+        choice = choiceScript;
     }
     switch (frame.at(0).unicode()) {
     case 's':
@@ -372,15 +378,7 @@ void TestAuctionServer::handleFrame(const QString &frame)
             ignoreStateRequests.fetch_sub(1);
             return;
         }
-        if (script)
-            if (std::optional<AuctionStateBuilder> state = script->stateBuilder()) {
-                if (settings)
-                    settings->applyTo(*state);
-                if (groups)
-                    groups->applyTo(*state);
-                setAuctionState(state->plain());
-            }
-        sendState(frame == QLatin1String("sZIP"));
+        sendScriptedState(frame == QLatin1String("sZIP"));
         return;
     case '-':
         if (echoReplies.load() && !frame.contains(QLatin1String("[NO_REPLY]")))
@@ -407,11 +405,15 @@ void TestAuctionServer::handleFrame(const QString &frame)
     const auto sendNow = [this](const QStringList &answers) { return writeBytes(frames(answers)); };
     if (settings && settings->answerAndSend(frame, sendNow))
         return;
-    const auto send = [this](const QStringList &answers) {
+    QStringList answered; // a pass, an undone bid or a lot action ends a declared winner
+    const auto send = [this, &answered](const QStringList &answers) {
+        answered += answers;
         if (!answers.isEmpty())
             writeBytes(frames(answers));
     };
-    if (allUsers && AllUsersScript::handles(code))
+    if (choice && ChoiceScript::handles(code)) // before the Lots tab's: it keeps the quantity-choice setting
+        choice->answerAndSend(frame, sendNow);
+    else if (allUsers && AllUsersScript::handles(code))
         send(allUsers->answer(frame));
     else if (users && UsersScript::handles(code))
         send(users->answer(frame));
@@ -420,8 +422,58 @@ void TestAuctionServer::handleFrame(const QString &frame)
     else if (groups && GroupsScript::handles(code))
         send(groups->answer(frame));
     else if (script)
-        script->answerAndSend(frame,
-                              [this](const QStringList &answers) { return writeBytes(frames(answers)); });
+        script->answerAndSend(frame, [this, &answered](const QStringList &answers) {
+            answered += answers;
+            return writeBytes(frames(answers));
+        });
+    if (choice && !answered.isEmpty())
+        choice->noteAnswers(answered);
+}
+
+void TestAuctionServer::sendScriptedState(bool zipped)
+{
+    std::shared_ptr<RingScript> script;
+    std::shared_ptr<SettingsScript> settings;
+    std::shared_ptr<GroupsScript> groups;
+    std::shared_ptr<ChoiceScript> choice;
+    {
+        std::lock_guard lock(mutex);
+        script = ringScript;
+        settings = settingsScript;
+        groups = groupsScript;
+        choice = choiceScript;
+    }
+    if (script)
+        if (std::optional<AuctionStateBuilder> state = script->stateBuilder()) {
+            if (settings)
+                settings->applyTo(*state);
+            if (groups)
+                groups->applyTo(*state);
+            if (choice)
+                choice->applyTo(*state);
+            setAuctionState(state->plain());
+        }
+    sendState(zipped);
+}
+
+void TestAuctionServer::setChoiceScript(std::shared_ptr<ChoiceScript> script)
+{
+    std::shared_ptr<ChoiceScript> old;
+    {
+        std::lock_guard lock(mutex);
+        old = std::exchange(choiceScript, script);
+    }
+    if (old && old != script) {
+        old->setSender({});
+        old->setStateResender({});
+    }
+    if (script) {
+        script->setSender([this](const QStringList &answers) { return writeBytes(frames(answers)); });
+        script->setStateResender([this] {
+            sendScriptedState(false);
+            return true;
+        });
+    }
 }
 
 void TestAuctionServer::setSettingsScript(std::shared_ptr<SettingsScript> script)

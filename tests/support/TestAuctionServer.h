@@ -15,6 +15,7 @@
 // the login reply, the Auction State (plain or zipped), echo, scripted messages and a record of every frame
 // the console sent. Listens on 127.0.0.1 only; runs on its own thread; stop() ends everything it started.
 class AllUsersScript;
+class ChoiceScript;
 class GroupsScript;
 class LotsScript;
 class RingScript;
@@ -74,6 +75,10 @@ public:
     // The Groups tab's and the bulk lot actions' requests are answered by this script; the Auction State
     // then carries its groups and sets.
     void setGroupsScript(std::shared_ptr<GroupsScript> script);
+    // The choice-lot and quantity-choice requests (the quantity-choice setting too) are answered by this
+    // script, which also sends through this server what the bidders' screens play; the Auction State then
+    // carries its winners, choices and the Multi-Buyers switch.
+    void setChoiceScript(std::shared_ptr<ChoiceScript> script);
 
     // --- scripted sending to the current session (any thread) ---
     bool sendFrame(const QString &text);
@@ -112,6 +117,8 @@ private:
     void handleFrame(const QString &frame);
     bool loginAccepted(const QString &login) const;
     void sendState(bool zipped);
+    // The Auction State as the scripts hold it now (when a ring script has one), then sent.
+    void sendScriptedState(bool zipped);
     bool writeBytes(const QByteArray &bytes);
 
     std::unique_ptr<Impl> d;
@@ -144,6 +151,7 @@ private:
     std::shared_ptr<LotsScript> lotsScript;
     std::shared_ptr<SettingsScript> settingsScript;
     std::shared_ptr<GroupsScript> groupsScript;
+    std::shared_ptr<ChoiceScript> choiceScript;
     bool open = false;
     bool pauseReading = false;
 };

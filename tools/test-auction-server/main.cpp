@@ -4,6 +4,7 @@
 // it runs until it is interrupted.
 #include "AllUsersScript.h"
 #include "AuctionStateBuilder.h"
+#include "ChoiceScript.h"
 #include "GroupsScript.h"
 #include "LotsScript.h"
 #include "Opcodes.h"
@@ -170,6 +171,17 @@ AuctionStateBuilder sampleState(int nbLots, const QString &openLot, AllUsersScri
             l.nbLotsGroupOrSet = QStringLiteral("2");
         });
     }
+    // A choice lot (70 to 73, the winner takes one or more) and a quantity-choice lot of 10 units (80), with
+    // Multi-Buyers on, so that what the winner leaves can go to others at the same price.
+    if (nbLots >= 80) {
+        QStringList choiceLots;
+        for (int i = 70; i <= 73; ++i)
+            choiceLots.append(b.lots[i - 1].lotNo);
+        b.addChoiceGroup(choiceLots);
+        b.addQtyChoiceLot(b.lots[79].lotNo);
+        lotsScript.addLot(b.lots[79]);
+        b.allowMultiBuyers = QStringLiteral("1");
+    }
     return b;
 }
 
@@ -308,6 +320,12 @@ int main(int argc, char **argv)
     auto groups = std::make_shared<GroupsScript>(script, demoName);
     groups->loadState(state);
     server.setGroupsScript(groups);
+    // Choice and quantity-choice sales: the Internet winner's choice and other bidders' interest are played
+    // by the bidders' timer below.
+    auto choice = std::make_shared<ChoiceScript>(script, groups, demoName);
+    choice->setAuctioneerPassword(demoPassword);
+    choice->loadState(state);
+    server.setChoiceScript(choice);
     // The settings panel's side: settings echoed, chat, peeks answered by a second auctioneer (the sale
     // clerk on a console of their own), who greets the auctioneer after the login.
     auto settings = std::make_shared<SettingsScript>(demoName, script);
@@ -378,6 +396,10 @@ int main(int argc, char **argv)
                      config);
     Utils::printLine(
         QStringLiteral("Choose a lot in the Lots tab and press SEND TO RING to start selling it."));
+    if (nbLots >= 80)
+        Utils::printLine(
+            QStringLiteral("Lots 70 to 73 are a choice lot and lot 80 a quantity-choice lot of 10 "
+                           "units: SELL declares the winner, who then chooses."));
 
     // Now and then an Internet bidder bids on the lot being sold.
     std::mutex bidMutex;
@@ -390,11 +412,16 @@ int main(int argc, char **argv)
             const auto pause = std::chrono::milliseconds(2500 + int(random() % 4000));
             if (bidWake.wait_for(lock, pause, [&] { return stopBidders; }))
                 return;
-            if (server.sessionOpen())
+            // Once a choice lot's winner is declared the bidding is over: the bidders' screens choose
+            // instead.
+            const bool winnerDeclared = choice->hasWinner(script->currentLot());
+            if (server.sessionOpen() && winnerDeclared)
+                choice->playNext(quint32(random()));
+            if (server.sessionOpen() && !winnerDeclared)
                 script->internetBidAndSend(quint32(random()),
                                            [&](const QStringList &bid) { return server.sendFrames(bid); });
             // Now and then an absentee bidder leaves an offer on the lot being sold.
-            if (server.sessionOpen() && random() % 3 == 0)
+            if (server.sessionOpen() && !winnerDeclared && random() % 3 == 0)
                 script->offerAndSend(quint32(random()),
                                      [&](const QStringList &offer) { return server.sendFrames(offer); });
             // Now and then someone logs in or out, or a text arrives.
