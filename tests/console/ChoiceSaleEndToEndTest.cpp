@@ -1,13 +1,16 @@
 #include "AuctionStateBuilder.h"
 #include "AuctioneerApplet.h"
+#include "ChoiceScript.h"
 #include "ConfirmSaleDialogThread.h"
 #include "Data.h"
+#include "GroupsScript.h"
 #include "List2.h"
 #include "LoginReadyApplet.h"
 #include "MBox.h"
 #include "PanelGroups.h"
 #include "PanelLogin.h"
 #include "PanelRing.h"
+#include "RingScript.h"
 #include "SellSamePriceDialogThread.h"
 #include "TestAuctionServer.h"
 #include "Utils.h"
@@ -26,52 +29,55 @@ QString code(char16_t c)
     return QString(QChar(c));
 }
 
-// The real main window logged in to the test auction server: the choice lot A (lots A to D, one unit each)
-// won at 150 by the Internet bidder alice, and the quantity-choice lot Q of 10 units with a bid of 150 by the
-// floor bidder 7; Internet bidders alice, bob and alexandra123; sales to several buyers allowed.
+// The real main window logged in to the test auction server, whose scripts answer the ring's, the Groups
+// tab's and the sale dialog's requests and play the bidders' screens: the choice lot A (lots A to D, one unit
+// each) with a bid of 150 by the Internet bidder alice, and the quantity-choice lot Q of 10 units with a bid
+// of 150 by the floor bidder 7; Internet bidders alice, bob and alexandra123; sales to several buyers
+// allowed.
 struct ChoiceSaleEndToEnd : ::testing::Test, LoginReadyApplet
 {
     TestAuctionServer server;
+    std::shared_ptr<RingScript> ring = std::make_shared<RingScript>("auc1");
+    std::shared_ptr<GroupsScript> groups = std::make_shared<GroupsScript>(ring, "auc1");
+    std::shared_ptr<ChoiceScript> script = std::make_shared<ChoiceScript>(ring, groups, "auc1");
     AuctionStateBuilder state;
     int decimalsBefore = Utils::nbDec();
 
     void SetUp() override
     {
         Utils::setNbDecimals(0);
-        for (const char *no : {"A", "B", "C", "D"}) {
-            auto lot = AuctionStateBuilder::LotDesc::make(no);
-            lot.grLotNo = "A";
-            lot.grNbLots = "4";
-            lot.grChoiceLotType = "N";
-            lot.grMinNbLotsToSelect = "1";
+        state.addChoiceGroup({"A", "B", "C", "D"});
+        state.addQtyChoiceLot("Q", "10.0");
+        for (AuctionStateBuilder::LotDesc &lot : state.lots) {
             lot.asking = "160.0";
             lot.askingInc = "10.0";
-            state.lots.append(lot);
         }
-        state.lots[0].highBid = "150.0";
-        state.lots[0].highBidder = "alice";
-        state.lots[0].bids.append(AuctionStateBuilder::Bid{"alice", "150.0"});
-        auto q = AuctionStateBuilder::LotDesc::make("Q", "Bottles");
-        q.qty = "10.0";
-        q.qtyChoice = "yes";
-        q.highBid = "150.0";
-        q.highBidder = "7";
-        q.asking = "160.0";
-        q.askingInc = "10.0";
-        q.bids.append(AuctionStateBuilder::Bid{"7", "150.0"});
-        state.lots.append(q);
-        for (const char *name : {"alice", "bob", "alexandra123"})
+        for (const auto &[lotNo, bidder] : {std::pair{"A", "alice"}, std::pair{"Q", "7"}}) {
+            AuctionStateBuilder::LotDesc &lot = state.lot(lotNo);
+            lot.highBid = "150.0";
+            lot.highBidder = bidder;
+            lot.bids.append(AuctionStateBuilder::Bid{bidder, "150.0"});
+        }
+        for (const char *name : {"alice", "bob", "alexandra123"}) {
             state.bidders.append(AuctionStateBuilder::BidderDesc::make(name));
-        state.loggedIn = {"alice", "bob", "alexandra123"};
+            state.loggedIn.append(name);
+        }
         state.nbBidders = "3";
         state.allowMultiBuyers = "1";
     }
-    // Logs in with the lot of this index on sale.
-    void login(const QString &currLotIdx, bool creditLimits = false)
+    // Logs in with this lot on sale.
+    void login(const QString &current, bool creditLimits = false)
     {
-        state.currLotIdx = currLotIdx;
+        for (qsizetype i = 0; i < state.lots.size(); ++i)
+            if (state.lots.at(i).lotNo == current)
+                state.currLotIdx = AuctionStateBuilder::decimal(i);
+        ring->loadState(state);
+        groups->loadState(state);
+        script->loadState(state);
         ASSERT_TRUE(server.start());
-        server.setAuctionState(state.plain());
+        server.setRingScript(ring);
+        server.setGroupsScript(groups);
+        server.setChoiceScript(script);
         open(server.basePort());
         app->useCreditLimit = creditLimits;
         app->panelLogin->login();
@@ -94,11 +100,6 @@ struct ChoiceSaleEndToEnd : ::testing::Test, LoginReadyApplet
     bool received(const QString &frame)
     {
         return QTest::qWaitFor([&] { return server.received().contains(frame); }, 20000);
-    }
-    // The auctioneer's request, then the server's answer to every console.
-    bool answered(const QString &request, const QString &answer)
-    {
-        return received(request) && server.sendFrame(answer);
     }
     SellSamePriceDialogThread *shownDialog()
     {
@@ -135,22 +136,21 @@ struct ChoiceSaleEndToEnd : ::testing::Test, LoginReadyApplet
 
 } // namespace
 
-TEST_F(ChoiceSaleEndToEnd, ChoiceLotSoldToTheWinnerAPaddleAndAnInternetBidder)
+TEST_F(ChoiceSaleEndToEnd, ChoiceLotSoldToTheWinnerAndAPaddleLeavesTheLastLotOpen)
 {
-    login("0");
+    login("A");
     PanelRing *ring = app->panelRing;
     ASSERT_EQ(ring->lblLotNo->text(), "Lot A");
     sell();
-    ASSERT_TRUE(answered(code(0x8B) + "A|150.0|alice|auc1|", code(0x8B) + "A|150.0|alice|auc1|"));
+    ASSERT_TRUE(received(code(0x8B) + "A|150.0|alice|auc1|"));
     SellSamePriceDialogThread *dialog = shownDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), "Selling Lots not taken by Winner. Selling at same price of 150");
     EXPECT_EQ(dialog->lblWinnerStatus1->text(), "Waiting for winner to choose...");
+    EXPECT_FALSE(dialog->tfOnSiteQty->isEnabled());
 
-    // A twelve-character Internet name declares interest; the winner chooses B on his own screen.
-    ASSERT_TRUE(server.sendFrame(code(0xBE) + "A|alexandra123|1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->liInternetQty->count() == 1; }, 20000));
-    ASSERT_TRUE(server.sendFrame(code(0x8C) + "A|150.0|alice|B"));
+    // The winner chooses B on his own screen.
+    ASSERT_FALSE(script->winnerChooses("A", {"B"}).isEmpty());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return dialog->lblWinnerStatus1->text() == "Winner has chosen!"; }, 20000));
     ASSERT_TRUE(dialog->tfOnSiteQty->isEnabled());
@@ -161,33 +161,52 @@ TEST_F(ChoiceSaleEndToEnd, ChoiceLotSoldToTheWinnerAPaddleAndAnInternetBidder)
     ASSERT_EQ(dialog->liOnSiteQty->count(), 1);
     sell();
     ASSERT_TRUE(received(code(0xBF) + "A|150.0|alice|auc1|B|12,A,C|"));
-
-    // The last lot to the Internet bidder, whose name is cut in the row and whole in the sale.
-    QTest::mouseClick(dialog->btClickToSelect, Qt::LeftButton);
-    QListWidgetItem *row = dialog->liInternetQty->item(0);
-    ASSERT_TRUE(row);
-    EXPECT_FALSE(row->text().contains("alexandra123"));
-    QTest::mouseClick(dialog->liInternetQty->viewport(), Qt::LeftButton, {},
-                      dialog->liInternetQty->visualItemRect(row).center());
-    sell();
-    const QString sale = code(0xBF) + "A|150.0|alice|auc1|B|12,A,C|alexandra123,D|";
-    ASSERT_TRUE(answered(sale, code(0xBF) + "A|150.0|alice||0||B|12,A,C|alexandra123,D"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lotField("D", &Lot::highBidder) == "alexandra123"; }, 20000));
-    EXPECT_EQ(lotField("B", &Lot::status), "SOLD");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lotField("B", &Lot::status) == "SOLD"; }, 20000));
     EXPECT_EQ(lotField("B", &Lot::highBidder), "alice");
+    EXPECT_EQ(lotField("A", &Lot::status), "SOLD");
     EXPECT_EQ(lotField("A", &Lot::highBidder), "12");
-    EXPECT_EQ(lotField("D", &Lot::status), "SOLD");
+    EXPECT_EQ(lotField("C", &Lot::grLotNo), "A");
+    // D, which nobody took, is on sale at the same price.
+    EXPECT_EQ(lotField("D", &Lot::status), "");
+    EXPECT_EQ(lotField("D", &Lot::asking), "150.0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->lblLotNo->text() == "Lot D"; }, 20000));
     EXPECT_FALSE(dialog->isDialogShown());
     EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(ChoiceSaleEndToEnd, InternetBuyerWithALongNameIsSoldUnderItWhole)
+{
+    login("A");
+    sell();
+    ASSERT_TRUE(received(code(0x8B) + "A|150.0|alice|auc1|"));
+    SellSamePriceDialogThread *dialog = shownDialog();
+    ASSERT_TRUE(dialog);
+    // A twelve-character name would take the three lots the winner leaves.
+    ASSERT_FALSE(script->internetInterest("alexandra123", "3").isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->liInternetQty->count() == 1; }, 20000));
+    ASSERT_FALSE(script->winnerChooses("A", {"B"}).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->btClickToSelect->isVisible(); }, 20000));
+
+    QTest::mouseClick(dialog->btClickToSelect, Qt::LeftButton);
+    QListWidgetItem *row = dialog->liInternetQty->item(0);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->text().contains("alexandra123")); // cut in the row
+    QTest::mouseClick(dialog->liInternetQty->viewport(), Qt::LeftButton, {},
+                      dialog->liInternetQty->visualItemRect(row).center());
+    sell();
+    ASSERT_TRUE(received(code(0xBF) + "A|150.0|alice|auc1|B|alexandra123,A,C,D|"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lotField("A", &Lot::highBidder) == "alexandra123"; }, 20000));
+    EXPECT_EQ(lotField("A", &Lot::status), "SOLD");
+    EXPECT_EQ(lotField("B", &Lot::highBidder), "alice");
+}
+
 TEST_F(ChoiceSaleEndToEnd, QuantityChoiceLotSoldInPartsLeavesTheRemainderOpen)
 {
-    login("4");
+    login("Q");
     PanelRing *ring = app->panelRing;
     ASSERT_EQ(ring->lblLotNo->text(), "Lot Q");
     sell();
-    ASSERT_TRUE(answered(code(0xC2) + "Q|150.0|7|auc1|", code(0xC2) + "Q|150.0|7|auc1|"));
+    ASSERT_TRUE(received(code(0xC2) + "Q|150.0|7|auc1|"));
     SellSamePriceDialogThread *dialog = shownDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), "Selling quantities not taken by Winner. Selling at same price of 150");
@@ -196,7 +215,7 @@ TEST_F(ChoiceSaleEndToEnd, QuantityChoiceLotSoldInPartsLeavesTheRemainderOpen)
 
     // The floor winner takes 4, typed by the auctioneer.
     enter(ring->tfQtyChoiceSpecifyQty, "4");
-    ASSERT_TRUE(answered(code(0xC3) + "Q|4.0|", code(0xC3) + "Q|4.0|"));
+    ASSERT_TRUE(received(code(0xC3) + "Q|4.0|"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return dialog->lblWinnerStatus1->text() == "Winner has chosen!"; }, 20000));
     EXPECT_EQ(ring->lblSoldOrPass->text(), "7 takes 4. You may change this qty: ");
@@ -204,10 +223,8 @@ TEST_F(ChoiceSaleEndToEnd, QuantityChoiceLotSoldInPartsLeavesTheRemainderOpen)
     enter(dialog->tfOnSiteQty, "2.5");
     enter(dialog->tfPaddleOnSite, "12");
     sell();
-    // The parts: Q (the winner's 4), Q[[001]] (paddle 12's 2.5) and Q[[002]], the 3.5 left, on sale at
-    // index 6.
-    ASSERT_TRUE(
-        answered(code(0xC4) + "Q|150.0|7|auc1|7,4.0|12,2.5|", code(0xC4) + "Q|150.0|7||6||7,4.0|12,2.5"));
+    // The parts: Q (the winner's 4), Q[[001]] (paddle 12's 2.5) and Q[[002]], the 3.5 left, now on sale.
+    ASSERT_TRUE(received(code(0xC4) + "Q|150.0|7|auc1|7,4.0|12,2.5|"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return lotField("Q", &Lot::status) == "SOLD"; }, 20000));
     EXPECT_EQ(lotField("Q", &Lot::qty), "4.0");
     EXPECT_EQ(lotField("Q[[001]]", &Lot::highBidder), "12");
@@ -230,9 +247,9 @@ TEST_F(ChoiceSaleEndToEnd, OverTheCreditLimitSellOpensTheConfirmation)
             lot.grWinnerOfThisChoiceLot = "alice";
     state.bidders[0].creditLimit = "500";
     state.bidders[0].totalPurchases = "100.0";
-    login("0", true);
+    login("A", true);
     // The winner takes three lots: 100 + 3 x 150 = 550, over the limit of 500.
-    ASSERT_TRUE(server.sendFrame(code(0x8C) + "A|150.0|alice|B,C,D"));
+    ASSERT_FALSE(script->winnerChooses("A", {"B", "C", "D"}).isEmpty());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             QString selection;
@@ -264,12 +281,12 @@ TEST_F(ChoiceSaleEndToEnd, OverTheCreditLimitSellOpensTheConfirmation)
 
 TEST_F(ChoiceSaleEndToEnd, SaleDialogComesBackWithItsRowsAfterTheSessionIsRestored)
 {
-    login("0");
+    login("A");
     sell();
-    ASSERT_TRUE(answered(code(0x8B) + "A|150.0|alice|auc1|", code(0x8B) + "A|150.0|alice|auc1|"));
+    ASSERT_TRUE(received(code(0x8B) + "A|150.0|alice|auc1|"));
     SellSamePriceDialogThread *dialog = shownDialog();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(server.sendFrame(code(0xBE) + "A|bob|2"));
+    ASSERT_FALSE(script->internetInterest("bob", "2").isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->liInternetQty->count() == 1; }, 20000));
 
     // The connection breaks: the dialog goes with the selling screens.
@@ -278,12 +295,6 @@ TEST_F(ChoiceSaleEndToEnd, SaleDialogComesBackWithItsRowsAfterTheSessionIsRestor
     EXPECT_FALSE(dialog->isDialogShown());
 
     // Logged in again, a fresh state (the winner declared) replaces every lot: the same dialog shows again.
-    for (AuctionStateBuilder::LotDesc &lot : state.lots)
-        if (lot.grLotNo == "A") {
-            lot.grWinnerOfThisChoiceLot = "alice";
-            lot.grAuctioneerWhoDeclaredTheWinner = "auc1";
-        }
-    server.setAuctionState(state.plain());
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<MBox *>(w))
             w->close();
@@ -295,7 +306,7 @@ TEST_F(ChoiceSaleEndToEnd, SaleDialogComesBackWithItsRowsAfterTheSessionIsRestor
     EXPECT_TRUE(dialog->liInternetQty->item(0)->text().contains("bob"));
 
     // It sells the lots of the new state.
-    ASSERT_TRUE(server.sendFrame(code(0x8C) + "A|150.0|alice|B"));
+    ASSERT_FALSE(script->winnerChooses("A", {"B"}).isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->tfOnSiteQty->isEnabled(); }, 20000));
     enter(dialog->tfOnSiteQty, "1");
     enter(dialog->tfPaddleOnSite, "12");
