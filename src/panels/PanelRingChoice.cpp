@@ -314,6 +314,13 @@ void PanelRing::showWinnerBox(const Lot &lot, const QString &winner, QString &te
                    QStringLiteral(" is selecting");
         else
             text = QStringLiteral("Please make the selection for ") + winner;
+        // The winner's choice as the server recorded it.
+        if (const int chosen = d.getGroupNbSelectedLots(lot.lotNo, true); chosen > 0) {
+            text = winner + QStringLiteral(" takes ") + Utils::decimal(chosen);
+            if (SellSamePriceDialogThread *dialog = sellSamePriceDialog.data();
+                dialog && dialog->isDialogShown() && Utils::sameText(dialog->headLotNumber(), lot.lotNo))
+                dialog->winnerHasChosen(chosen);
+        }
     }
     if (d.isOnSiteBuyer(winner) || d.isInBehalfList(winner)) {
         lblSpecifyOnSiteBuyer->setText(QStringLiteral("Replace winner with"));

@@ -477,3 +477,18 @@ TEST_F(PanelRingChoiceTest, WinnersBoxTellsTheDialogWhatTheWinnerTook)
     EXPECT_EQ(ring->lblSoldOrPass->text(), "alice is selecting. You may specify the qty for alice: ");
     EXPECT_FALSE(ring->tfSpecifyOnSiteBuyer->isVisible());
 }
+
+TEST_F(PanelRingChoiceTest, WinnersChoiceOfLotsShowsInTheRingAndReachesTheDialog)
+{
+    for (const char *no : {"A", "B", "C", "D"})
+        host.model.getLot(no)->grWinnerOfThisChoiceLot = "alice";
+    openLot("A");
+    EXPECT_EQ(ring->lblSoldOrPass->text(), "Please make the selection for alice");
+    SellSamePriceDialogThread &d = dialog("A", 0);
+    for (const char *no : {"B", "D"})
+        host.model.getLot(no)->grThisLotSelectedInChoices = true;
+    ring->displayCurrentLot(Opcodes::setWinnerChoices, ' ');
+    EXPECT_EQ(ring->lblSoldOrPass->text(), "alice takes 2");
+    EXPECT_DOUBLE_EQ(d.nbSelectedByWinner, 2);
+    EXPECT_EQ(d.lblWinnerStatus1->text(), "Winner has chosen!");
+}
