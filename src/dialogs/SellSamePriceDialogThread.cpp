@@ -985,7 +985,7 @@ QString SellSamePriceDialogThread::getExtraSalesList(const QString &winnerSelect
     // The next lot that neither the winner nor an earlier buyer takes; "" with error set when none is left.
     auto nextLot = [&](QString &error) -> QString {
         while (cursor < lotNos.size()) {
-            const QString no = lotNos.at(cursor++);
+            QString no = lotNos.at(cursor++);
             const QString key = Utils::trim(no).toUpper();
             if (winnerLots.contains(key))
                 continue;
