@@ -138,6 +138,7 @@ private:
     void afterChoiceSale(const QString &firstField, bool qtyChoice);
     // The rostrum displays get the lines of the lots just sold.
     void writeSoldLotsToRostrum(const QStringList &soldLotNos);
+    bool choiceSaleTaken(const QString &result, const QStringList &soldLotNos, bool more);
     // Bids and offers (AuctioneerAppletDispatchBids.cpp): the bidder of a bid, offers, bid warnings, the
     // mouse-over notices and the echoes of the calls.
     void bidsInput(char16_t code, const QString &text);

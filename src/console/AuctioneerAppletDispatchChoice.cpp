@@ -254,22 +254,31 @@ void AuctioneerAppletDispatch::writeSoldLotsToRostrum(const QStringList &soldLot
             host.writeToRostrum(info);
 }
 
+// What every choice sale starts with: the model took it, a lot is current, and the rostrum hears of the lots
+// sold when others follow. False when the arm stops here (the popup has been shown).
+bool AuctioneerAppletDispatch::choiceSaleTaken(const QString &result, const QStringList &soldLotNos,
+                                               bool more)
+{
+    if (!result.isEmpty()) {
+        pop(QStringLiteral("L") + result);
+        return false;
+    }
+    if (!host.data().inRange(host.data().currLotIdx)) {
+        pop(QStringLiteral("LInternal error: the current lot is undefined"));
+        return false;
+    }
+    if (more)
+        writeSoldLotsToRostrum(soldLotNos);
+    return true;
+}
+
 void AuctioneerAppletDispatch::lotSoldChoiceLot(char16_t code, const QString &text)
 {
     Data &d = host.data();
     PanelLots *lots = host.lotsPanel();
     QString sold, next;
-    const QString result = d.lotSoldChoiceLot(code, text, QString(), sold, next);
-    if (!result.isEmpty()) {
-        pop(QStringLiteral("L") + result);
+    if (!choiceSaleTaken(d.lotSoldChoiceLot(code, text, QString(), sold, next), {sold}, !next.isEmpty()))
         return;
-    }
-    if (!d.inRange(d.currLotIdx)) {
-        pop(QStringLiteral("LInternal error: the current lot is undefined"));
-        return;
-    }
-    if (!next.isEmpty())
-        writeSoldLotsToRostrum({sold});
     const int soldIdx = d.getIndexForLot(sold);
     if (!d.inRange(soldIdx)) {
         pop(QStringLiteral("LInternal error: the just sold lot is undefined"));
@@ -305,19 +314,11 @@ void AuctioneerAppletDispatch::lotSoldChoiceLotMultiBuyers(char16_t code, const 
     QString unused;
     const QString result =
         d.lotSoldChoiceLotMultiBuyers(code, text, QString(), QString(), soldLots, nextLots, unused);
-    if (!result.isEmpty()) {
-        pop(QStringLiteral("L") + result);
-        return;
-    }
-    if (!d.inRange(d.currLotIdx)) {
-        pop(QStringLiteral("LInternal error: the current lot is undefined"));
-        return;
-    }
     QStringList soldNos;
     for (const Data::LotPtr &lot : std::as_const(soldLots))
         soldNos.append(lot->lotNo);
-    if (!nextLots.isEmpty())
-        writeSoldLotsToRostrum(soldNos);
+    if (!choiceSaleTaken(result, soldNos, !nextLots.isEmpty()))
+        return;
     for (const Data::LotPtr &lot : std::as_const(soldLots)) {
         const int idx = d.getIndexForLot(lot->lotNo);
         if (!d.inRange(idx)) {
@@ -357,19 +358,11 @@ void AuctioneerAppletDispatch::lotSoldQtyChoice(char16_t code, const QString &te
     QString lotToShow;
     const QString result =
         d.lotSoldQtyChoice(code, text, QString(), QString(), soldLots, nextLots, lotToShow);
-    if (!result.isEmpty()) {
-        pop(QStringLiteral("L") + result);
-        return;
-    }
-    if (!d.inRange(d.currLotIdx)) {
-        pop(QStringLiteral("LInternal error: the current lot is undefined"));
-        return;
-    }
     QStringList soldNos;
     for (const Data::LotPtr &lot : std::as_const(soldLots))
         soldNos.append(lot->lotNo);
-    if (!nextLots.isEmpty())
-        writeSoldLotsToRostrum(soldNos);
+    if (!choiceSaleTaken(result, soldNos, !nextLots.isEmpty()))
+        return;
     // The first part keeps the lot's row; the others are new lots split off from it.
     for (qsizetype k = 0; k < soldLots.size(); ++k) {
         const int idx = d.getIndexForLot(soldLots.at(k)->lotNo);

@@ -83,6 +83,27 @@ QString nextSequenceNo(const QString &previous)
            QStringLiteral("]]");
 }
 
+// Why the declaration of a lot's winner (lot | high bid | high bidder | auctioneer |) is refused, after the
+// lot's name; empty when it may go on.
+QString declarationRefused(const RingScript::LotState &lot, const QString &currentLot, const QStringList &f)
+{
+    if (!lot.status.isEmpty())
+        return QStringLiteral(" was cancelled because the lot status is currently '") + lot.status +
+               QStringLiteral("'");
+    if (!sameText(lot.lotNo, currentLot))
+        return QStringLiteral(" was cancelled because the lot is not being sold.");
+    if (Utils::trim(f.value(3)).isEmpty())
+        return QStringLiteral(" was cancelled.\nAuctioneer not specified.");
+    if (!Utils::greaterThanZero(amount(lot.highBid)) ||
+        !Utils::equal(amount(f.value(1)), amount(lot.highBid)))
+        return QStringLiteral(" was cancelled because meanwhile another bid came in.");
+    if (lot.highBidder.isEmpty() || !sameText(Utils::trim(f.value(2)), lot.highBidder))
+        return QStringLiteral(
+            " was cancelled because the declared winning bidder is different from the curent "
+            "highest bidder.");
+    return QString();
+}
+
 } // namespace
 
 ChoiceScript::ChoiceScript(std::shared_ptr<RingScript> ringScript, std::shared_ptr<GroupsScript> groupsScript,
@@ -391,22 +412,9 @@ QStringList ChoiceScript::declareChoiceWinner(const QStringList &f)
     RingScript::LotState head;
     if (!choiceGroup(lotNo, g) || !ring->lotState(g.lots.first(), head))
         return refusal(err + QStringLiteral(" was cancelled because the lot is not a Choice Lot."));
-    if (!head.status.isEmpty())
-        return refusal(err + QStringLiteral(" was cancelled because the lot status is currently '") +
-                       head.status + QStringLiteral("'"));
-    if (!sameText(head.lotNo, ring->currentLot()))
-        return refusal(err + QStringLiteral(" was cancelled because the lot is not being sold."));
+    if (const QString why = declarationRefused(head, ring->currentLot(), f); !why.isEmpty())
+        return refusal(err + why);
     const QString auc = Utils::trim(f.value(3));
-    if (auc.isEmpty())
-        return refusal(err + QStringLiteral(" was cancelled.\nAuctioneer not specified."));
-    if (!Utils::greaterThanZero(amount(head.highBid)) ||
-        !Utils::equal(amount(f.value(1)), amount(head.highBid)))
-        return refusal(err + QStringLiteral(" was cancelled because meanwhile another bid came in."));
-    if (head.highBidder.isEmpty() || !sameText(Utils::trim(f.value(2)), head.highBidder))
-        return refusal(
-            err +
-            QStringLiteral(" was cancelled because the declared winning bidder is different from the curent "
-                           "highest bidder."));
     LotChoice &hc = lotChoice(head.lotNo);
     if (replacement.isEmpty()) {
         if (!hc.grWinner.isEmpty())
@@ -454,22 +462,9 @@ QStringList ChoiceScript::declareQtyWinner(const QStringList &f)
     RingScript::LotState lot;
     if (!isQtyChoiceLot(lotNo) || !ring->lotState(lotNo, lot))
         return refusal(err + QStringLiteral(" was cancelled because the lot is not a Qty Choice Lot."));
-    if (!lot.status.isEmpty())
-        return refusal(err + QStringLiteral(" was cancelled because the lot status is currently '") +
-                       lot.status + QStringLiteral("'"));
-    if (!sameText(lot.lotNo, ring->currentLot()))
-        return refusal(err + QStringLiteral(" was cancelled because the lot is not being sold."));
+    if (const QString why = declarationRefused(lot, ring->currentLot(), f); !why.isEmpty())
+        return refusal(err + why);
     const QString auc = Utils::trim(f.value(3));
-    if (auc.isEmpty())
-        return refusal(err + QStringLiteral(" was cancelled.\nAuctioneer not specified."));
-    if (!Utils::greaterThanZero(amount(lot.highBid)) ||
-        !Utils::equal(amount(f.value(1)), amount(lot.highBid)))
-        return refusal(err + QStringLiteral(" was cancelled because meanwhile another bid came in."));
-    if (lot.highBidder.isEmpty() || !sameText(Utils::trim(f.value(2)), lot.highBidder))
-        return refusal(
-            err +
-            QStringLiteral(" was cancelled because the declared winning bidder is different from the curent "
-                           "highest bidder."));
     LotChoice &c = lotChoice(lot.lotNo);
     if (replacement.isEmpty()) {
         if (!c.qtyWinner.isEmpty())
