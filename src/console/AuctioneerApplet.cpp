@@ -1,4 +1,5 @@
 #include "AuctioneerApplet.h"
+#include "Look.h"
 
 #include "AppletAllUsersHost.h"
 #include "AppletDialogHost.h"
@@ -59,20 +60,6 @@
 #include <QUrl>
 
 namespace {
-
-QFont fontOf(const QString &family, int px, bool bold = false, bool italic = false)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
 
 constexpr int ringWidth = PanelRing::RING_WIDTH;
 
@@ -175,14 +162,14 @@ QString AuctioneerApplet::init()
     pal.setColor(QPalette::Window, colorMainBG);
     pal.setColor(QPalette::WindowText, colorMainFG);
     setPalette(pal);
-    fontArial10 = fontOf(QStringLiteral("Arial"), 10);
-    fontArial12 = fontOf(QStringLiteral("Arial"), 12);
-    fontArial12B = fontOf(QStringLiteral("Arial"), 12, true);
-    fontArial16B = fontOf(QStringLiteral("Arial"), 16, true);
-    fontCourier10 = fontOf(QStringLiteral("Courier"), 10);
-    fontCourier12 = fontOf(QStringLiteral("Courier"), 12);
-    fontCourier15 = fontOf(QStringLiteral("Courier"), 15);
-    fontCourierBold24 = fontOf(QStringLiteral("Courier"), 24, true);
+    fontArial10 = Look::pixelFont(QStringLiteral("Arial"), 10);
+    fontArial12 = Look::pixelFont(QStringLiteral("Arial"), 12);
+    fontArial12B = Look::pixelFont(QStringLiteral("Arial"), 12, true);
+    fontArial16B = Look::pixelFont(QStringLiteral("Arial"), 16, true);
+    fontCourier10 = Look::pixelFont(QStringLiteral("Courier"), 10);
+    fontCourier12 = Look::pixelFont(QStringLiteral("Courier"), 12);
+    fontCourier15 = Look::pixelFont(QStringLiteral("Courier"), 15);
+    fontCourierBold24 = Look::pixelFont(QStringLiteral("Courier"), 24, true);
 
     eventNo = params.eventNo;
     localBaseDir1 = eventNo + QDir::separator() + QStringLiteral("Small") + QDir::separator();
@@ -461,8 +448,8 @@ bool AuctioneerApplet::action(QObject *source)
 
 QString AuctioneerApplet::getAuctionInfo(const QString &host, int basePort)
 {
-    const QString address = QStringLiteral("http://") + host + QStringLiteral(":") + decimal(basePort + 1) +
-                            QStringLiteral("/?todo=getAuctionInfo");
+    const QString address = QStringLiteral("http://") + host + QStringLiteral(":") +
+                            Utils::decimal(basePort + 1) + QStringLiteral("/?todo=getAuctionInfo");
     QStringList lines;
     SvrUtils::Limits limits;
     limits.connectTimeoutMs = 5000;
@@ -490,8 +477,8 @@ QString AuctioneerApplet::auctionInfoText(const QStringList &lines, bool randomP
     if (randomPort)
         text += opening + ip + QStringLiteral(" and to any random port.");
     else
-        text += opening + ip + QStringLiteral(", ports ") + decimal(basePort - 1) + QStringLiteral(" and ") +
-                decimal(basePort + 1) + QStringLiteral(".");
+        text += opening + ip + QStringLiteral(", ports ") + Utils::decimal(basePort - 1) +
+                QStringLiteral(" and ") + Utils::decimal(basePort + 1) + QStringLiteral(".");
     return text;
 }
 
@@ -581,12 +568,12 @@ void AuctioneerApplet::remindAuctioneerAboutWelcomeMessages()
     }
     const qsizetype n = welcome.size();
     QString text = QStringLiteral("\nREMINDER:\nThe following ") +
-                   (n > 1 ? decimal(n) + QStringLiteral(" messages") : QStringLiteral("message")) +
+                   (n > 1 ? Utils::decimal(n) + QStringLiteral(" messages") : QStringLiteral("message")) +
                    QStringLiteral(" will be ") + QStringLiteral("used as bidder login welcome message") +
                    (n > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(":\n");
     for (qsizetype i = 0; i < n; ++i)
-        text +=
-            (n > 1 ? decimal(i + 1) + QStringLiteral(") ") : QString()) + welcome.at(i) + QLatin1Char('\n');
+        text += (n > 1 ? Utils::decimal(i + 1) + QStringLiteral(") ") : QString()) + welcome.at(i) +
+                QLatin1Char('\n');
     text += QStringLiteral("\n") +
             QStringLiteral(
                 "To add or delete bidder login welcome messages, goto the Participants panel:\n-- to add a "

@@ -26,11 +26,6 @@
 
 namespace {
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // The fields of a message body, taken left to right; a missing one is absent.
 class Fields
 {
@@ -299,7 +294,7 @@ void AuctioneerAppletDispatch::robotAfterHighBidBatch(const Lot &lot)
     if (lot.vtBids.size() >= robot) {
         ring->press(ring->btSell);
     } else if (!lot.vtBids.isEmpty() &&
-               !sameText(Utils::trim(lot.vtBids.first().bidderName), QStringLiteral("On Site"))) {
+               !Utils::sameText(Utils::trim(lot.vtBids.first().bidderName), QStringLiteral("On Site"))) {
         const qint64 last = timeLastBid.load();
         if (last != NEVER && now - last > 1500)
             ring->press(ring->btOnSiteBid);
@@ -349,10 +344,11 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
         // A winner who is outbid hands the winner's role to the new high bidder.
         if (lot->status.isEmpty() && outbid) {
             if (lot->isQtyChoiceOneLot() && !lot->winnerOfThisQtyChoice.isEmpty() &&
-                sameText(lot->winnerOfThisQtyChoice, *outbid))
+                Utils::sameText(lot->winnerOfThisQtyChoice, *outbid))
                 lot->winnerOfThisQtyChoice = lot->highBidder;
             if (!lot->grLotNo.isEmpty() && !lot->grChoiceLotType.isEmpty() &&
-                !lot->grWinnerOfThisChoiceLot.isEmpty() && sameText(lot->grWinnerOfThisChoiceLot, *outbid)) {
+                !lot->grWinnerOfThisChoiceLot.isEmpty() &&
+                Utils::sameText(lot->grWinnerOfThisChoiceLot, *outbid)) {
                 for (const Data::LotPtr &member : d.getGroupLots(lot->grLotNo))
                     member->grWinnerOfThisChoiceLot = lot->highBidder;
                 groupsTouched = true;
@@ -361,8 +357,8 @@ void AuctioneerAppletDispatch::highBidBatch(const QString &text, const QStringLi
         if (isLast)
             highBidBatchRefresh(touched, touchedIndexes, groupsTouched);
         d.lastBidTime = host.nowMs();
-        if ((sameText(lot->status, QStringLiteral("SOLD")) ||
-             sameText(lot->status, QStringLiteral("(SOLD)"))) &&
+        if ((Utils::sameText(lot->status, QStringLiteral("SOLD")) ||
+             Utils::sameText(lot->status, QStringLiteral("(SOLD)"))) &&
             outbid && purchases && limit && *purchases != QStringLiteral("-1") &&
             *limit != QStringLiteral("-1")) {
             if (const Data::BidderPtr b = d.getBidderData(*outbid)) {
@@ -473,7 +469,7 @@ void AuctioneerAppletDispatch::startSelling(const QString &lotNo, const QStringL
     host.showStatusPanel(false);
     host.showRing(true);
     host.groupsChanged();
-    host.lotsTabStartSelling(idx, ring && sameText(lotNo, ring->btNextLotNo));
+    host.lotsTabStartSelling(idx, ring && Utils::sameText(lotNo, ring->btNextLotNo));
     usersMessageState();
     if (ring)
         ring->btNextLotNo.clear();
@@ -526,7 +522,8 @@ void AuctioneerAppletDispatch::soldOrPassed(char16_t code, const QString &text)
         bidder->creditLimit = *creditLimit;
     }
     host.bidderTotalsChanged(*highBidder);
-    if (!host.useCreditLimit() || !bidder || !auctioneer || !sameText(host.auctioneerName(), *auctioneer))
+    if (!host.useCreditLimit() || !bidder || !auctioneer ||
+        !Utils::sameText(host.auctioneerName(), *auctioneer))
         return;
     const double purchases = Utils::getdouble(totalPurchases);
     const qint64 limit = Utils::getlong(creditLimit);
@@ -653,7 +650,7 @@ void AuctioneerAppletDispatch::qtyAndEach(const QString &text)
     lot.isPriceEach = Utils::trim(*each);
     if (html)
         lot.html = *html;
-    if (!sameText(Utils::trim(*each), QStringLiteral("yes"))) {
+    if (!Utils::sameText(Utils::trim(*each), QStringLiteral("yes"))) {
         lot.qtyChoice = QStringLiteral("no");
         lot.qtyChoiceMin = 1.0;
         lot.winnerOfThisQtyChoice.clear();
@@ -789,14 +786,14 @@ void AuctioneerAppletDispatch::associateImages(const QString &text)
 void AuctioneerAppletDispatch::stopBids(const QString &text)
 {
     Data &d = host.data();
-    d.isStopBids = sameText(text, QStringLiteral("true"));
+    d.isStopBids = Utils::sameText(text, QStringLiteral("true"));
     ringDisplay(Opcodes::stopBids);
 }
 
 void AuctioneerAppletDispatch::setNAO(const QString &text)
 {
     Data &d = host.data();
-    d.isNAO = sameText(text, QStringLiteral("yes"));
+    d.isNAO = Utils::sameText(text, QStringLiteral("yes"));
     const bool current = d.inRange(d.currLotIdx);
     if (d.isNAO) {
         host.showRing(false);

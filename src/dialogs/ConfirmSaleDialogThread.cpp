@@ -1,4 +1,5 @@
 #include "ConfirmSaleDialogThread.h"
+#include "Look.h"
 
 #include "DialogHost.h"
 #include "MBox.h"
@@ -12,14 +13,6 @@
 #include <QRadioButton>
 
 namespace {
-
-QFont fontOf(const QString &family, int px)
-{
-    QFont f(family);
-    f.setPixelSize(px);
-    f.setBold(true);
-    return f;
-}
 
 const QString DL = QStringLiteral("|");
 constexpr int dialogWidth = 520;
@@ -42,8 +35,8 @@ ConfirmSaleDialogThread::ConfirmSaleDialogThread(DialogHost &h, const QString &l
     if (owner)
         connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
     setWindowTitle(QStringLiteral("Confirm Sale"));
-    const QFont arial = fontOf(QStringLiteral("Arial"), 12);
-    const QFont courier = fontOf(QStringLiteral("Courier"), 12);
+    const QFont arial = Look::pixelFont(QStringLiteral("Arial"), 12, true);
+    const QFont courier = Look::pixelFont(QStringLiteral("Courier"), 12, true);
     setFont(arial);
     const int w = dialogWidth - 40;
     auto label = [this](const QString &text, const QFont &font, int y) {

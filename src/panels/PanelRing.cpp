@@ -1,4 +1,5 @@
 #include "PanelRing.h"
+#include "Look.h"
 
 #include "AutoImgScrollThread.h"
 #include "CountDownThread.h"
@@ -28,20 +29,6 @@
 #include <QPushButton>
 
 namespace {
-QFont arial(int px, bool bold = false, bool italic = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void setBackground(QWidget *w, const QColor &c)
 {
     QPalette p = w->palette();
@@ -63,13 +50,6 @@ void setBoxBackground(QWidget *w, const QColor &c)
 QColor background(const QWidget *w)
 {
     return w->palette().color(QPalette::Window);
-}
-
-void setForeground(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
 }
 
 const QString ON_SITE = QStringLiteral("On Site");
@@ -94,9 +74,9 @@ bool changesLotState(char16_t code)
 } // namespace
 
 PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int contentHeight)
-    : QWidget(parent), font2(arial(12, true)), font3(arial(12, false, true)), font4(arial(12)),
-      font5(arial(10)), font6(arial(9)), host(hostRef), bgColor(hostRef.colorMainBG()),
-      fgColor(hostRef.colorMainFG())
+    : QWidget(parent), font2(Look::arial(12, true)), font3(Look::arial(12, false, true)),
+      font4(Look::arial(12)), font5(Look::arial(10)), font6(Look::arial(9)), host(hostRef),
+      bgColor(hostRef.colorMainBG()), fgColor(hostRef.colorMainFG())
 {
     const int height = inApplication ? contentHeight - 35 : contentHeight;
     if (inApplication)
@@ -183,7 +163,7 @@ PanelRing::PanelRing(QWidget *parent, RingHost &hostRef, bool inApplication, int
     lblTimeLeftText = label(QString(), 82, 53, 70, 15);
     lblTimeLeft = label(QString(), 155, 53, 80, 15);
     lblTimeLeft->setFont(font2);
-    setForeground(lblTimeLeft, Qt::red);
+    Look::setForeground(lblTimeLeft, Qt::red);
     setBackground(lblTimeLeft, Qt::white);
     setBackground(lblTimeLeftText, Qt::white);
     lblTimeLeftText->hide();
@@ -1217,7 +1197,7 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
     }
 
     // 4. Group tab.
-    const bool groupHead = lot.grNbLots >= 1 && sameText(lot.grLotNo, lot.lotNo);
+    const bool groupHead = lot.grNbLots >= 1 && Utils::sameText(lot.grLotNo, lot.lotNo);
     if (!groupHead) {
         panelImage->clearList();
         tabs->setTabText(panelImage, QStringLiteral("Image"));
@@ -1297,7 +1277,7 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
     cbxPriceEach->setEnabled(editable);
     if (code == Opcodes::auctionState || code == Opcodes::startSellingOneLot || !editable)
         tfQty->clear();
-    cbxPriceEach->setChecked(sameText(lot.isPriceEach, QStringLiteral("yes")));
+    cbxPriceEach->setChecked(Utils::sameText(lot.isPriceEach, QStringLiteral("yes")));
     cbxPriceEach->setVisible(Utils::different(qty, 1.0) || lot.isQtyChoiceOneLot());
     const bool canChoice = lot.canBeQtyChoiceOneLot();
     for (QWidget *w :
@@ -1318,10 +1298,10 @@ void PanelRing::displayCurrentLot(char16_t code, char16_t subCode)
     if (Utils::zero(reserve)) {
         lblReserveAmount->setText(QStringLiteral("Reserve none"));
         lblReserveAmount->setFont(font4);
-        setForeground(lblReserveAmount, fgColor);
+        Look::setForeground(lblReserveAmount, fgColor);
     } else {
         setLabelTextAndFont(lblReserveAmount, QStringLiteral("Reserve ") + amountText(reserve));
-        setForeground(lblReserveAmount, Utils::less(high, reserve) ? QColor(Qt::red) : fgColor);
+        Look::setForeground(lblReserveAmount, Utils::less(high, reserve) ? QColor(Qt::red) : fgColor);
     }
     const double reserveIni = Utils::getdouble(lot.reserveIni);
     lblReserveAmountInitial->setText(Utils::zero(reserveIni) ? QStringLiteral("(none)")
@@ -1394,7 +1374,7 @@ void PanelRing::requestLotImages(const Lot &lot)
     pc->picture = QPixmap();
     pc->pictureText = Utils::trim(lot.smallimage).isEmpty() ? QStringList{QStringLiteral("No image")}
                                                             : QStringList{QStringLiteral("Loading image...")};
-    const bool groupHead = lot.grNbLots >= 1 && sameText(lot.grLotNo, lot.lotNo);
+    const bool groupHead = lot.grNbLots >= 1 && Utils::sameText(lot.grLotNo, lot.lotNo);
     pc->groupCaption.clear();
     pc->groupQtyText.clear();
     if (groupHead) {
@@ -1508,8 +1488,10 @@ void PanelRing::showClosedLot(char16_t code, const Lot &lot)
         text = QStringLiteral("SKIPPED");
     } else if (lot.status == QStringLiteral("SOLD") || lot.status == QStringLiteral("(SOLD)")) {
         const double qty = Utils::getdouble(lot.qty);
-        const bool groupTotal = lot.isGroupHead() && sameText(lot.grIsPriceEach, QStringLiteral("yes"));
-        const bool each = Utils::different(qty, 1.0) && sameText(lot.isPriceEach, QStringLiteral("yes"));
+        const bool groupTotal =
+            lot.isGroupHead() && Utils::sameText(lot.grIsPriceEach, QStringLiteral("yes"));
+        const bool each =
+            Utils::different(qty, 1.0) && Utils::sameText(lot.isPriceEach, QStringLiteral("yes"));
         if (each || groupTotal) {
             const double q = groupTotal ? d.getGroupTotalQty(lot.lotNo) : qty;
             if (q < 0)

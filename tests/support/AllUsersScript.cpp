@@ -9,11 +9,6 @@ namespace {
 
 const QString DL = QStringLiteral("|");
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 AllUsersScript::AllUsersScript(QString auctioneerName, QString password)
@@ -87,7 +82,7 @@ QString AllUsersScript::updated(const AuctionStateBuilder::BidderDesc &b) const
 
 bool AllUsersScript::auctioneerOk(const QString &name, const QString &password) const
 {
-    return sameText(name, auctioneer) && password == auctioneerPassword;
+    return Utils::sameText(name, auctioneer) && password == auctioneerPassword;
 }
 
 bool AllUsersScript::handles(char16_t code)
@@ -186,7 +181,7 @@ QStringList AllUsersScript::answer(const QString &request)
     case u'Z': { // name
         const QString name = Utils::trim(body);
         for (qsizetype i = 0; i < behalf.size(); ++i) {
-            if (sameText(behalf.at(i), name)) {
+            if (Utils::sameText(behalf.at(i), name)) {
                 behalf.removeAt(i);
                 return {QStringLiteral("Z") + name};
             }

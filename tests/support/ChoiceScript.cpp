@@ -15,11 +15,6 @@ namespace {
 const QString DL = QStringLiteral("|");
 const QString DL2 = QStringLiteral(",");
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 QString code(char16_t c)
 {
     return QString(QChar(c));
@@ -33,11 +28,6 @@ QString number(double x)
 double amount(const QString &s)
 {
     return Utils::getdouble(s);
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
 }
 
 // Drops a trailing "no sale to the winner" marker and answers it ("" when there was none).
@@ -64,7 +54,7 @@ QStringList fields(const QString &text)
 qsizetype indexIn(const QStringList &list, const QString &lotNo)
 {
     for (qsizetype i = 0; i < list.size(); ++i)
-        if (sameText(list.at(i), lotNo))
+        if (Utils::sameText(list.at(i), lotNo))
             return i;
     return -1;
 }
@@ -79,7 +69,7 @@ QString nextSequenceNo(const QString &previous)
     const int next = (m.hasMatch() ? m.captured(2).toInt() : 0) + 1;
     if (next > 999)
         return QString();
-    return base + QStringLiteral("[[") + decimal(next).rightJustified(3, QLatin1Char('0')) +
+    return base + QStringLiteral("[[") + Utils::decimal(next).rightJustified(3, QLatin1Char('0')) +
            QStringLiteral("]]");
 }
 
@@ -90,14 +80,14 @@ QString declarationRefused(const RingScript::LotState &lot, const QString &curre
     if (!lot.status.isEmpty())
         return QStringLiteral(" was cancelled because the lot status is currently '") + lot.status +
                QStringLiteral("'");
-    if (!sameText(lot.lotNo, currentLot))
+    if (!Utils::sameText(lot.lotNo, currentLot))
         return QStringLiteral(" was cancelled because the lot is not being sold.");
     if (Utils::trim(f.value(3)).isEmpty())
         return QStringLiteral(" was cancelled.\nAuctioneer not specified.");
     if (!Utils::greaterThanZero(amount(lot.highBid)) ||
         !Utils::equal(amount(f.value(1)), amount(lot.highBid)))
         return QStringLiteral(" was cancelled because meanwhile another bid came in.");
-    if (lot.highBidder.isEmpty() || !sameText(Utils::trim(f.value(2)), lot.highBidder))
+    if (lot.highBidder.isEmpty() || !Utils::sameText(Utils::trim(f.value(2)), lot.highBidder))
         return QStringLiteral(
             " was cancelled because the declared winning bidder is different from the curent "
             "highest bidder.");
@@ -175,9 +165,10 @@ void ChoiceScript::loadState(const AuctionStateBuilder &state)
         LotChoice c;
         c.grWinner = d.grWinnerOfThisChoiceLot;
         c.grAuctioneer = d.grAuctioneerWhoDeclaredTheWinner;
-        c.selectedInChoices = sameText(Utils::trim(d.grThisLotSelectedInChoices), QStringLiteral("yes"));
-        c.qtyChoice = sameText(Utils::trim(d.qtyChoice), QStringLiteral("yes")) ? QStringLiteral("yes")
-                                                                                : QStringLiteral("no");
+        c.selectedInChoices =
+            Utils::sameText(Utils::trim(d.grThisLotSelectedInChoices), QStringLiteral("yes"));
+        c.qtyChoice = Utils::sameText(Utils::trim(d.qtyChoice), QStringLiteral("yes")) ? QStringLiteral("yes")
+                                                                                       : QStringLiteral("no");
         c.qtyChoiceMin = amount(d.qtyChoiceMin);
         c.qtyWinner = d.winnerOfThisQtyChoice;
         c.qtyAuctioneer = d.qtyChoiceAuctioneerWhoDeclaredTheWinner;
@@ -216,7 +207,8 @@ bool ChoiceScript::choiceGroup(const QString &headLotNo, Group &group) const
 {
     if (!groups->liveGroup(Utils::trim(headLotNo), group.lots, group.choiceType, group.minimum))
         return false;
-    return sameText(group.choiceType, QStringLiteral("N")) || sameText(group.choiceType, QStringLiteral("S"));
+    return Utils::sameText(group.choiceType, QStringLiteral("N")) ||
+           Utils::sameText(group.choiceType, QStringLiteral("S"));
 }
 
 bool ChoiceScript::isQtyChoiceLot(const QString &lotNo) const
@@ -226,7 +218,7 @@ bool ChoiceScript::isQtyChoiceLot(const QString &lotNo) const
         return false;
     const auto it = choices.constFind(lot.lotNo.toUpper());
     return it != choices.cend() && it->qtyChoice == QLatin1String("yes") &&
-           sameText(lot.isPriceEach, QStringLiteral("yes")) && Utils::greaterThanZero(amount(lot.qty));
+           Utils::sameText(lot.isPriceEach, QStringLiteral("yes")) && Utils::greaterThanZero(amount(lot.qty));
 }
 
 bool ChoiceScript::registered(const QString &name) const
@@ -276,7 +268,7 @@ void ChoiceScript::clearWinners(const QString &lotNo)
     it->qtyWinner.clear();
     it->qtyAuctioneer.clear();
     it->winnerQty = 0;
-    if (sameText(playLot, lotNo))
+    if (Utils::sameText(playLot, lotNo))
         steps.clear();
 }
 
@@ -434,12 +426,12 @@ QStringList ChoiceScript::declareChoiceWinner(const QStringList &f)
     // A floor winner replaced: the bid changes hands, then the lot has its new winner.
     if (hc.grWinner.isEmpty())
         return refusal(err + QStringLiteral(" has no winner to replace."));
-    if (replacement.contains(DL) || sameText(replacement, hc.grWinner))
+    if (replacement.contains(DL) || Utils::sameText(replacement, hc.grWinner))
         return refusal(err + QStringLiteral(": invalid new buyer ") + replacement);
     const QString old = head.highBidder;
     ring->editLot(head.lotNo, [&](RingScript::LotState &l) {
         l.highBidder = replacement;
-        if (!l.bids.isEmpty() && sameText(l.bids.first().bidder, old))
+        if (!l.bids.isEmpty() && Utils::sameText(l.bids.first().bidder, old))
             l.bids.first().bidder = replacement;
     });
     for (const QString &no : std::as_const(g.lots)) {
@@ -480,12 +472,12 @@ QStringList ChoiceScript::declareQtyWinner(const QStringList &f)
     }
     if (c.qtyWinner.isEmpty())
         return refusal(err + QStringLiteral(" has no winner to replace."));
-    if (replacement.contains(DL) || sameText(replacement, c.qtyWinner))
+    if (replacement.contains(DL) || Utils::sameText(replacement, c.qtyWinner))
         return refusal(err + QStringLiteral(": invalid new buyer ") + replacement);
     const QString old = lot.highBidder;
     ring->editLot(lot.lotNo, [&](RingScript::LotState &l) {
         l.highBidder = replacement;
-        if (!l.bids.isEmpty() && sameText(l.bids.first().bidder, old))
+        if (!l.bids.isEmpty() && Utils::sameText(l.bids.first().bidder, old))
             l.bids.first().bidder = replacement;
     });
     // The quantity already chosen stays.
@@ -517,10 +509,10 @@ QStringList ChoiceScript::setQtyChoice(const QStringList &f)
     LotChoice &c = lotChoice(lot.lotNo);
     if (!c.qtyWinner.isEmpty())
         return refusal(err + QStringLiteral(", a winner is declared: ") + c.qtyWinner);
-    const bool on = sameText(Utils::trim(f.value(1)), QStringLiteral("yes"));
+    const bool on = Utils::sameText(Utils::trim(f.value(1)), QStringLiteral("yes"));
     double minimum = 1;
     if (on) {
-        if (!sameText(lot.isPriceEach, QStringLiteral("yes")))
+        if (!Utils::sameText(lot.isPriceEach, QStringLiteral("yes")))
             return refusal(err + QStringLiteral(", its price is not for each item."));
         minimum = amount(Utils::trim(f.value(2)));
         if (!Utils::greaterThanZero(minimum) || !Utils::greater(amount(lot.qty), minimum))
@@ -541,14 +533,15 @@ QStringList ChoiceScript::sellChoiceLot(char16_t c, const QStringList &f)
     RingScript::LotState head;
     if (!choiceGroup(lotNo, g) || !ring->lotState(g.lots.first(), head))
         return refusal(err + QStringLiteral(", this lot is not a Choice Lot: ") + lotNo);
-    if (!sameText(head.lotNo, ring->currentLot()))
+    if (!Utils::sameText(head.lotNo, ring->currentLot()))
         return refusal(err + QStringLiteral(", this lot is not the current lot being auctioned: ") + lotNo);
     if (!head.status.isEmpty())
         return refusal(QStringLiteral("Selling of lot ") + lotNo +
                        QStringLiteral(" was cancelled because the lot status is currently '") + head.status +
                        QStringLiteral("'"));
     const QString winner = lotChoice(head.lotNo).grWinner;
-    if (winner.isEmpty() || !sameText(Utils::trim(f.value(2)), winner) || !sameText(head.highBidder, winner))
+    if (winner.isEmpty() || !Utils::sameText(Utils::trim(f.value(2)), winner) ||
+        !Utils::sameText(head.highBidder, winner))
         return refusal(err +
                        QStringLiteral(", this lot has a winner different from the bidder who made the "
                                       "choices: ") +
@@ -585,7 +578,7 @@ QStringList ChoiceScript::sellChoiceLot(char16_t c, const QStringList &f)
     for (const QString &no : std::as_const(chosen)) {
         RingScript::LotState l;
         ring->lotState(no, l);
-        units += sameText(l.isPriceEach, QStringLiteral("yes")) ? std::max(0.0, amount(l.qty)) : 1.0;
+        units += Utils::sameText(l.isPriceEach, QStringLiteral("yes")) ? std::max(0.0, amount(l.qty)) : 1.0;
     }
     const QString price = head.highBid;
     for (const QString &no : std::as_const(g.lots))
@@ -634,9 +627,9 @@ QStringList ChoiceScript::sellMultiBuyers(char16_t c, const QString &body)
     RingScript::LotState head;
     if (!choiceGroup(lotNo, g) || !ring->lotState(g.lots.first(), head))
         return refusal(err + QStringLiteral(", this lot is not a Choice Lot: ") + lotNo);
-    if (!sameText(head.lotNo, ring->currentLot()))
+    if (!Utils::sameText(head.lotNo, ring->currentLot()))
         return refusal(err + QStringLiteral(", this lot is not the current lot being auctioned: ") + lotNo);
-    bool allQtyOne = sameText(g.choiceType, QStringLiteral("N"));
+    bool allQtyOne = Utils::sameText(g.choiceType, QStringLiteral("N"));
     for (const QString &no : std::as_const(g.lots)) {
         RingScript::LotState l;
         allQtyOne = allQtyOne && ring->lotState(no, l) && Utils::equal(amount(l.qty), 1.0);
@@ -652,7 +645,8 @@ QStringList ChoiceScript::sellMultiBuyers(char16_t c, const QString &body)
                        QStringLiteral(" was cancelled because the lot status is currently '") + head.status +
                        QStringLiteral("'"));
     const QString winner = lotChoice(head.lotNo).grWinner;
-    if (winner.isEmpty() || !sameText(Utils::trim(f.value(2)), winner) || !sameText(head.highBidder, winner))
+    if (winner.isEmpty() || !Utils::sameText(Utils::trim(f.value(2)), winner) ||
+        !Utils::sameText(head.highBidder, winner))
         return refusal(err +
                        QStringLiteral(", this lot has a winner different from the bidder who made the "
                                       "choices: ") +
@@ -753,7 +747,8 @@ QStringList ChoiceScript::sellMultiBuyers(char16_t c, const QString &body)
     for (qsizetype i = 1; i < lists.size(); ++i)
         entries.append(lists.at(i).buyer + DL2 + lists.at(i).lots.join(DL2));
     return {code(c) + head.lotNo + DL + price + DL + winner + DL + Utils::trim(f.value(3)) + DL +
-            decimal(std::max(0, ring->currentIndex())) + DL + totals + DL + entries.join(DL) + DL + suffix};
+            Utils::decimal(std::max(0, ring->currentIndex())) + DL + totals + DL + entries.join(DL) + DL +
+            suffix};
 }
 
 QStringList ChoiceScript::sellQtyChoice(char16_t c, const QString &body)
@@ -767,7 +762,7 @@ QStringList ChoiceScript::sellQtyChoice(char16_t c, const QString &body)
     RingScript::LotState lot;
     if (!ring->lotState(lotNo, lot))
         return refusal(err + QStringLiteral(" Lot, lot ") + lotNo + QStringLiteral(" does not exist."));
-    if (!sameText(lot.lotNo, ring->currentLot()))
+    if (!Utils::sameText(lot.lotNo, ring->currentLot()))
         return refusal(err + QStringLiteral(", this lot is not the current lot being auctioned: ") + lotNo);
     const LotChoice was = lotChoice(lot.lotNo);
     if (!isQtyChoiceLot(lot.lotNo) || was.qtyWinner.isEmpty())
@@ -782,7 +777,8 @@ QStringList ChoiceScript::sellQtyChoice(char16_t c, const QString &body)
         return refusal(err +
                        QStringLiteral(", this lot has an High Bid different from the High Bid of bidder: ") +
                        lotNo);
-    if (!sameText(Utils::trim(f.value(2)), was.qtyWinner) || !sameText(lot.highBidder, was.qtyWinner))
+    if (!Utils::sameText(Utils::trim(f.value(2)), was.qtyWinner) ||
+        !Utils::sameText(lot.highBidder, was.qtyWinner))
         return refusal(err +
                        QStringLiteral(", this lot has a winner different from the bidder who made the "
                                       "choices: ") +
@@ -802,7 +798,7 @@ QStringList ChoiceScript::sellQtyChoice(char16_t c, const QString &body)
             return refusal(saleErr + QStringLiteral(". Invalid qty."));
         asked.append({buyer, qty});
     }
-    if (asked.isEmpty() || !sameText(asked.first().buyer, was.qtyWinner))
+    if (asked.isEmpty() || !Utils::sameText(asked.first().buyer, was.qtyWinner))
         return refusal(saleErr + QStringLiteral(". The first sale must be the winner's."));
     const QList<Sale> sales = suffix.isEmpty() ? asked : asked.mid(1);
     if (sales.isEmpty())
@@ -879,19 +875,21 @@ QStringList ChoiceScript::sellQtyChoice(char16_t c, const QString &body)
     for (const Sale &s : std::as_const(asked))
         entries.append(s.buyer + DL2 + number(s.qty));
     return {code(c) + lot.lotNo + DL + price + DL + was.qtyWinner + DL + Utils::trim(f.value(3)) + DL +
-            decimal(std::max(0, ring->currentIndex())) + DL + totals + DL + entries.join(DL) + DL + suffix};
+            Utils::decimal(std::max(0, ring->currentIndex())) + DL + totals + DL + entries.join(DL) + DL +
+            suffix};
 }
 
 QStringList ChoiceScript::undoWinner(char16_t c, const QStringList &f)
 {
     // lot | high bid | winner | auctioneer | password | N or Y: the sale to the winner will not be made
     const QString lotNo = Utils::trim(f.value(0));
-    if (!sameText(Utils::trim(f.value(3)), auctioneer) ||
+    if (!Utils::sameText(Utils::trim(f.value(3)), auctioneer) ||
         (auctioneerPassword && f.value(4) != *auctioneerPassword))
         return {};
     if (c == Opcodes::undoSaleChoiceLot) {
         Group g;
-        if (!choiceGroup(lotNo, g) || !sameText(lotChoice(g.lots.first()).grWinner, Utils::trim(f.value(2))))
+        if (!choiceGroup(lotNo, g) ||
+            !Utils::sameText(lotChoice(g.lots.first()).grWinner, Utils::trim(f.value(2))))
             return {};
         clearChoiceWinner(g);
     } else {
@@ -899,7 +897,7 @@ QStringList ChoiceScript::undoWinner(char16_t c, const QStringList &f)
         if (!ring->lotState(lotNo, lot))
             return {};
         LotChoice &lc = lotChoice(lot.lotNo);
-        if (lc.qtyWinner.isEmpty() || !sameText(lc.qtyWinner, Utils::trim(f.value(2))))
+        if (lc.qtyWinner.isEmpty() || !Utils::sameText(lc.qtyWinner, Utils::trim(f.value(2))))
             return {};
         lc.qtyWinner.clear();
         lc.qtyAuctioneer.clear();
@@ -1014,7 +1012,7 @@ void ChoiceScript::queuePlay(const QString &lotNo, const QString &winner)
     steps.clear();
     QStringList others;
     for (const QString &name : ring->loggedInBidders())
-        if (!sameText(name, winner) && registered(name))
+        if (!Utils::sameText(name, winner) && registered(name))
             others.append(name);
     if (multiBuyers && !others.isEmpty())
         steps.append(Step{Step::Interest, others.at(0)});
@@ -1027,7 +1025,7 @@ void ChoiceScript::queuePlay(const QString &lotNo, const QString &winner)
 QStringList ChoiceScript::playNext(quint32 choice)
 {
     std::lock_guard lock(mutex);
-    if (!ring || !groups || steps.isEmpty() || !sameText(playLot, ring->currentLot()))
+    if (!ring || !groups || steps.isEmpty() || !Utils::sameText(playLot, ring->currentLot()))
         return {};
     const Step step = steps.takeFirst();
     RingScript::LotState lot;
@@ -1038,7 +1036,8 @@ QStringList ChoiceScript::playNext(quint32 choice)
     if (step.kind == Step::Interest) {
         if (isChoice) {
             const int most = std::max(1, int(g.lots.size()) - 1);
-            return played(interestLocked(step.bidder, decimal(1 + int(choice % quint32(most))), playLot));
+            return played(
+                interestLocked(step.bidder, Utils::decimal(1 + int(choice % quint32(most))), playLot));
         }
         const int most = std::max(1, int(amount(lot.qty) / 2));
         return played(interestLocked(step.bidder, number(1 + int(choice % quint32(most))), playLot));

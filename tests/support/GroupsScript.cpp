@@ -11,16 +11,6 @@ namespace {
 const QString DL = QStringLiteral("|");
 const QString DL2 = QStringLiteral(",");
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 QString code(char16_t c)
 {
     return QString(QChar(c));
@@ -28,7 +18,8 @@ QString code(char16_t c)
 
 bool isSold(const QString &status)
 {
-    return sameText(status, QStringLiteral("SOLD")) || sameText(status, QStringLiteral("(SOLD)"));
+    return Utils::sameText(status, QStringLiteral("SOLD")) ||
+           Utils::sameText(status, QStringLiteral("(SOLD)"));
 }
 
 } // namespace
@@ -106,16 +97,16 @@ void GroupsScript::applyTo(AuctionStateBuilder &state) const
         if (const QString head = liveGroupOf(d.lotNo); !head.isEmpty()) {
             const Group &g = groups.value(head.toUpper());
             d.grLotNo = g.lots.first();
-            d.grNbLots = decimal(g.lots.size());
+            d.grNbLots = Utils::decimal(g.lots.size());
             d.grIsPriceEach = g.priceEachLot;
             d.grChoiceLotType = g.choiceType;
-            d.grMinNbLotsToSelect = decimal(g.minimum);
+            d.grMinNbLotsToSelect = Utils::decimal(g.minimum);
         }
         if (const QString head = memorizedHeadOf(d.lotNo); !head.isEmpty()) {
             const Memorized &m = memorized.value(head.toUpper());
             d.typeOfGroupOrSetFile = m.type;
             d.headLotNoGroupOrSet = m.definition.lots.first();
-            d.nbLotsGroupOrSet = decimal(m.definition.lots.size());
+            d.nbLotsGroupOrSet = Utils::decimal(m.definition.lots.size());
         }
     }
 }
@@ -137,7 +128,7 @@ bool GroupsScript::liveGroup(const QString &headLotNo, QStringList &lots, QStrin
 {
     std::lock_guard lock(mutex);
     const auto it = groups.constFind(headLotNo.toUpper());
-    if (it == groups.cend() || !sameText(it->lots.value(0), headLotNo))
+    if (it == groups.cend() || !Utils::sameText(it->lots.value(0), headLotNo))
         return false;
     lots = it->lots;
     choiceType = it->choiceType;
@@ -168,7 +159,7 @@ QString GroupsScript::liveGroupOf(const QString &lotNo) const
 {
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
         for (const QString &no : it->lots)
-            if (sameText(no, lotNo))
+            if (Utils::sameText(no, lotNo))
                 return it->lots.first();
     return QString();
 }
@@ -177,7 +168,7 @@ QString GroupsScript::memorizedHeadOf(const QString &lotNo) const
 {
     for (auto it = memorized.cbegin(); it != memorized.cend(); ++it)
         for (const QString &no : it->definition.lots)
-            if (sameText(no, lotNo))
+            if (Utils::sameText(no, lotNo))
                 return it->definition.lots.first();
     return QString();
 }
@@ -215,9 +206,9 @@ QString GroupsScript::readDefinition(const QStringList &f, Group &group) const
     // f: flag | lots, | price each lot | price each item | choice type | minimum |
     group = Group();
     group.priceEachLot =
-        sameText(f.value(2), QStringLiteral("yes")) ? QStringLiteral("yes") : QStringLiteral("no");
+        Utils::sameText(f.value(2), QStringLiteral("yes")) ? QStringLiteral("yes") : QStringLiteral("no");
     group.priceEachItem =
-        sameText(f.value(3), QStringLiteral("yes")) ? QStringLiteral("yes") : QStringLiteral("no");
+        Utils::sameText(f.value(3), QStringLiteral("yes")) ? QStringLiteral("yes") : QStringLiteral("no");
     group.choiceType = Utils::trim(f.value(4));
     group.minimum = group.choiceType.isEmpty() ? 1 : Utils::getint(f.value(5));
     if (group.minimum <= 0)
@@ -239,7 +230,7 @@ QString GroupsScript::readDefinition(const QStringList &f, Group &group) const
         return QStringLiteral("Cannot create group with less than 2 lots.");
     if (group.minimum > group.lots.size())
         return QStringLiteral("Invalid Minimum number of lots to select. Must be between 1 and ") +
-               decimal(group.lots.size()) + QStringLiteral(".");
+               Utils::decimal(group.lots.size()) + QStringLiteral(".");
     return QString();
 }
 
@@ -266,7 +257,7 @@ QStringList GroupsScript::defineGroup(const QString &body)
     }
     for (const QString &no : std::as_const(group.lots)) {
         const QString other = liveGroupOf(no);
-        if (!other.isEmpty() && !sameText(other, existing))
+        if (!other.isEmpty() && !Utils::sameText(other, existing))
             return refusal(QStringLiteral("Lot ") + no +
                            QStringLiteral(" already belongs to the group starting at lot ") + other +
                            QStringLiteral("."));
@@ -298,7 +289,7 @@ QStringList GroupsScript::setMinimum(const QString &body)
     if (it == groups.end() || it->choiceType.isEmpty() || n < 1 || n > it->lots.size())
         return {};
     it->minimum = n;
-    return {code(0x90) + it->lots.first() + DL + decimal(n) + DL};
+    return {code(0x90) + it->lots.first() + DL + Utils::decimal(n) + DL};
 }
 
 QStringList GroupsScript::memorize(const QString &body)
@@ -314,8 +305,8 @@ QStringList GroupsScript::memorize(const QString &body)
     const QString head = group.lots.first();
     memorizedOrder.append(head);
     memorized.insert(head.toUpper(), Memorized{QStringLiteral("G"), group});
-    return {code(0xA3) + QStringLiteral("G") + DL + decimal(group.lots.size()) + DL + group.lots.join(DL) +
-            DL};
+    return {code(0xA3) + QStringLiteral("G") + DL + Utils::decimal(group.lots.size()) + DL +
+            group.lots.join(DL) + DL};
 }
 
 QStringList GroupsScript::unMemorize(const QString &head)
@@ -325,7 +316,7 @@ QStringList GroupsScript::unMemorize(const QString &head)
         return refusal(QStringLiteral("Cannot UnMemorize group, Group or Set not defined."));
     const QString stored = it->definition.lots.first();
     memorized.erase(it);
-    memorizedOrder.removeIf([&](const QString &h) { return sameText(h, stored); });
+    memorizedOrder.removeIf([&](const QString &h) { return Utils::sameText(h, stored); });
     return {code(0xA6) + stored};
 }
 
@@ -335,7 +326,7 @@ QStringList GroupsScript::recall(const QString &head, bool isSet)
     if (it == memorized.cend())
         return refusal(QStringLiteral("Cannot recall, Group or Set not defined."));
     const Memorized m = *it;
-    const bool setType = sameText(m.type, QStringLiteral("S"));
+    const bool setType = Utils::sameText(m.type, QStringLiteral("S"));
     if (setType != isSet)
         return refusal(QStringLiteral("Cannot recall, the lots at ") + m.definition.lots.first() +
                        (isSet ? QStringLiteral(" are not a Set.") : QStringLiteral(" are not a Group.")));
@@ -370,7 +361,7 @@ QStringList GroupsScript::recall(const QString &head, bool isSet)
 QStringList GroupsScript::assignment(const QString &type, const QStringList &lots) const
 {
     const QString head = lots.first();
-    QStringList lines{code(0xA7) + head, type + DL + head + DL + decimal(lots.size()) + DL};
+    QStringList lines{code(0xA7) + head, type + DL + head + DL + Utils::decimal(lots.size()) + DL};
     for (const QString &no : lots) {
         RingScript::LotState l;
         ring->lotState(no, l);
@@ -400,10 +391,10 @@ QStringList GroupsScript::assignment(const QString &type, const QStringList &lot
                                     QStringLiteral("0.0"),
                                     QStringLiteral("0.0"),
                                     inGroup ? g.lots.first() : QString(),
-                                    inGroup ? decimal(g.lots.size()) : QStringLiteral("0"),
+                                    inGroup ? Utils::decimal(g.lots.size()) : QStringLiteral("0"),
                                     inGroup ? g.priceEachLot : QStringLiteral("yes"),
                                     inGroup ? g.choiceType : QString(),
-                                    inGroup ? decimal(g.minimum) : QStringLiteral("1"),
+                                    inGroup ? Utils::decimal(g.minimum) : QStringLiteral("1"),
                                     QString(),
                                     QString(),
                                     QStringLiteral("false")};
@@ -415,13 +406,13 @@ QStringList GroupsScript::assignment(const QString &type, const QStringList &lot
         QStringList offers;
         int seq = 0;
         for (const RingScript::Bid &o : l.offers)
-            offers.append(o.bidder + DL2 + o.amount + QStringLiteral(",1.0,yes,") + decimal(++seq));
+            offers.append(o.bidder + DL2 + o.amount + QStringLiteral(",1.0,yes,") + Utils::decimal(++seq));
         lines.append(offers.join(DL));
     }
     lines.append(QString()); // no totals change
-    lines.append(decimal(ring->currentIndex()));
+    lines.append(Utils::decimal(ring->currentIndex()));
     const QString id = QStringLiteral("AGS");
-    QStringList frames{code(0xA8) + decimal(lines.size()) + DL + id + DL};
+    QStringList frames{code(0xA8) + Utils::decimal(lines.size()) + DL + id + DL};
     for (const QString &line : std::as_const(lines))
         frames.append(code(0xA9) + id + DL + line);
     return frames;
@@ -432,12 +423,12 @@ QStringList GroupsScript::lotAction(const QString &body)
     const QStringList f = body.split(DL);
     const QString action = Utils::trim(f.value(0));
     const QString login = Utils::trim(f.value(1));
-    if (action.isEmpty() || !sameText(login, auctioneer))
+    if (action.isEmpty() || !Utils::sameText(login, auctioneer))
         return {};
     // The lots: every lot, or the entries, a group's entry matching the group the server holds.
     QStringList lots;
     QStringList entries;
-    const bool all = sameText(Utils::trim(f.value(2)), QStringLiteral("[ALLLOTS]"));
+    const bool all = Utils::sameText(Utils::trim(f.value(2)), QStringLiteral("[ALLLOTS]"));
     if (all) {
         lots = ring->lotNumbers();
         entries.append(QStringLiteral("[ALLLOTS]"));
@@ -447,8 +438,8 @@ QStringList GroupsScript::lotAction(const QString &body)
             if (entry.isEmpty())
                 continue;
             QStringList parts = entry.split(DL2);
-            if (sameText(parts.first(), QStringLiteral("[GROUP]")) ||
-                sameText(parts.first(), QStringLiteral("[CHOICE]"))) {
+            if (Utils::sameText(parts.first(), QStringLiteral("[GROUP]")) ||
+                Utils::sameText(parts.first(), QStringLiteral("[CHOICE]"))) {
                 parts.removeFirst();
                 QStringList stored = groups.value(liveGroupOf(parts.value(0)).toUpper()).lots;
                 QStringList a, b;
@@ -472,27 +463,28 @@ QStringList GroupsScript::lotAction(const QString &body)
     if (lots.isEmpty())
         return refusal(QStringLiteral("Error: no lots specified."));
 
-    const bool delLots = sameText(action, QStringLiteral("DelLots"));
-    const bool delBids =
-        sameText(action, QStringLiteral("DelBids")) || sameText(action, QStringLiteral("DelBidsAndOffers"));
-    const bool delOffers =
-        sameText(action, QStringLiteral("DelOffers")) || sameText(action, QStringLiteral("DelBidsAndOffers"));
+    const bool delLots = Utils::sameText(action, QStringLiteral("DelLots"));
+    const bool delBids = Utils::sameText(action, QStringLiteral("DelBids")) ||
+                         Utils::sameText(action, QStringLiteral("DelBidsAndOffers"));
+    const bool delOffers = Utils::sameText(action, QStringLiteral("DelOffers")) ||
+                           Utils::sameText(action, QStringLiteral("DelBidsAndOffers"));
     std::optional<QString> status;
-    if (sameText(action, QStringLiteral("StatusToPASS")))
+    if (Utils::sameText(action, QStringLiteral("StatusToPASS")))
         status = QStringLiteral("PASS");
-    else if (sameText(action, QStringLiteral("StatusToREM")))
+    else if (Utils::sameText(action, QStringLiteral("StatusToREM")))
         status = QStringLiteral("REM");
-    else if (sameText(action, QStringLiteral("StatusToSOLD")))
+    else if (Utils::sameText(action, QStringLiteral("StatusToSOLD")))
         status = QStringLiteral("SOLD");
-    else if (sameText(action, QStringLiteral("StatusToBlank")) || delBids)
+    else if (Utils::sameText(action, QStringLiteral("StatusToBlank")) || delBids)
         status = QString();
-    const bool cancelsSale = delLots || delBids || (status && !sameText(*status, QStringLiteral("SOLD")));
+    const bool cancelsSale =
+        delLots || delBids || (status && !Utils::sameText(*status, QStringLiteral("SOLD")));
 
     // Only heads and lots outside groups carry the sale; a cancelled sale leaves the buyer's total.
     QStringList totals;
     for (const QString &no : std::as_const(lots)) {
         const QString head = liveGroupOf(no);
-        if (!head.isEmpty() && !sameText(head, no))
+        if (!head.isEmpty() && !Utils::sameText(head, no))
             continue;
         RingScript::LotState lot;
         if (!ring->lotState(no, lot))
@@ -501,7 +493,8 @@ QStringList GroupsScript::lotAction(const QString &body)
             if (const auto t = ring->undoSale(no, lot.highBidder, lot.highBid))
                 totals.append(lot.highBidder + DL2 + t->first);
         ring->editLot(no, [&](RingScript::LotState &l) {
-            if (status && (!sameText(*status, QStringLiteral("SOLD")) || l.status == QLatin1String("(SOLD)")))
+            if (status &&
+                (!Utils::sameText(*status, QStringLiteral("SOLD")) || l.status == QLatin1String("(SOLD)")))
                 l.status = *status;
             if (delBids) {
                 l.bids.clear();
@@ -514,13 +507,13 @@ QStringList GroupsScript::lotAction(const QString &body)
     }
     // Memorized groups with lots deleted or removed are forgotten.
     QStringList dropped;
-    if (delLots || (status && sameText(*status, QStringLiteral("REM")))) {
+    if (delLots || (status && Utils::sameText(*status, QStringLiteral("REM")))) {
         for (const QString &no : std::as_const(lots)) {
             const QString head = memorizedHeadOf(no);
             if (head.isEmpty())
                 continue;
             memorized.remove(head.toUpper());
-            memorizedOrder.removeIf([&](const QString &h) { return sameText(h, head); });
+            memorizedOrder.removeIf([&](const QString &h) { return Utils::sameText(h, head); });
             dropped.append(head);
         }
     }
@@ -531,6 +524,6 @@ QStringList GroupsScript::lotAction(const QString &body)
             ring->removeLot(no);
         }
     }
-    return {code(0xAB) + decimal(ring->currentIndex()) + DL + totals.join(QStringLiteral("!")) + DL +
+    return {code(0xAB) + Utils::decimal(ring->currentIndex()) + DL + totals.join(QStringLiteral("!")) + DL +
             dropped.join(DL2) + DL + action + DL + login + DL + entries.join(DL) + DL};
 }

@@ -8,16 +8,6 @@ namespace {
 
 const QString DL = QStringLiteral("|");
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 } // namespace
 
 RingScript::RingScript(QString auctioneerName) : auctioneer(std::move(auctioneerName)) {}
@@ -98,8 +88,8 @@ void RingScript::loadStateLocked(const AuctionStateBuilder &state)
     const int idx = Utils::getint(state.currLotIdx);
     current = idx >= 0 && idx < state.lots.size() ? state.lots.at(idx).lotNo : QString();
     finished = Utils::trim(state.currLotIdx) == QLatin1String("-2");
-    stopBids = sameText(state.stopBids, QStringLiteral("true"));
-    nao = sameText(state.nao, QStringLiteral("yes"));
+    stopBids = Utils::sameText(state.stopBids, QStringLiteral("true"));
+    nao = Utils::sameText(state.nao, QStringLiteral("yes"));
     guestLoginAllowed = !Utils::trim(state.allowGuestLogin).startsWith(QLatin1Char('N'), Qt::CaseInsensitive);
     timeLeft = state.timeLeft;
     QStringList incItems{state.enableIncMap, state.useIncMap};
@@ -134,8 +124,8 @@ std::optional<AuctionStateBuilder> RingScript::stateBuilder() const
         const auto it = lots.constFind(d.lotNo.toUpper());
         if (it == lots.constEnd())
             continue;
-        if (!finished && sameText(d.lotNo, current))
-            b.currLotIdx = decimal(i);
+        if (!finished && Utils::sameText(d.lotNo, current))
+            b.currLotIdx = Utils::decimal(i);
         d.html = it->html;
         d.qty = it->qty;
         d.isPriceEach = it->isPriceEach;
@@ -152,7 +142,7 @@ std::optional<AuctionStateBuilder> RingScript::stateBuilder() const
         for (const Bid &o : it->offers) {
             AuctionStateBuilder::Offer offer{o.bidder, o.amount};
             for (const AuctionStateBuilder::Offer &was : std::as_const(d.offers))
-                if (sameText(was.bidderName, o.bidder))
+                if (Utils::sameText(was.bidderName, o.bidder))
                     offer = was;
             offers.append(offer);
         }
@@ -167,7 +157,7 @@ std::optional<AuctionStateBuilder> RingScript::stateBuilder() const
         d.status = it->status;
     }
     b.loggedIn = loggedIn;
-    b.nbBidders = decimal(loggedIn.size());
+    b.nbBidders = Utils::decimal(loggedIn.size());
     b.stopBids = stopBids ? QStringLiteral("true") : QStringLiteral("false");
     b.nao = nao ? QStringLiteral("yes") : QStringLiteral("no");
     if (incMap.enableIncMap)
@@ -233,7 +223,7 @@ QString RingScript::highBidLine(const LotState &lot, const QString &outbid) cons
 
 bool RingScript::biddingOpen(const LotState &lot) const
 {
-    return !finished && !stopBids && lot.status.isEmpty() && sameText(lot.lotNo, current);
+    return !finished && !stopBids && lot.status.isEmpty() && Utils::sameText(lot.lotNo, current);
 }
 
 QString RingScript::nextAsking(const LotState &lot, double bid) const
@@ -279,7 +269,8 @@ QStringList RingScript::floorBid(LotState &lot, const QString &bidAmount, const 
 QString RingScript::internetBidLocked(const QString &bidder)
 {
     const auto it = lots.find(current.toUpper());
-    if (current.isEmpty() || it == lots.end() || !biddingOpen(*it) || nao || sameText(bidder, it->highBidder))
+    if (current.isEmpty() || it == lots.end() || !biddingOpen(*it) || nao ||
+        Utils::sameText(bidder, it->highBidder))
         return {};
     const double high = amount(it->highBid);
     double bid = amount(it->asking);
@@ -303,7 +294,7 @@ QString RingScript::bidByAnotherLocked(quint32 choice)
     const QString high = lots.value(current.toUpper()).highBidder;
     QStringList others;
     for (const QString &name : std::as_const(loggedIn))
-        if (!sameText(name, high))
+        if (!Utils::sameText(name, high))
             others.append(name);
     if (others.isEmpty())
         return {};
@@ -330,13 +321,13 @@ QString RingScript::offerLocked(LotState &lot, const QString &bidder, const QStr
         !Utils::greaterThanZero(amount(offerAmount)))
         return {};
     for (qsizetype i = 0; i < lot.offers.size(); ++i)
-        if (sameText(lot.offers.at(i).bidder, bidder)) {
+        if (Utils::sameText(lot.offers.at(i).bidder, bidder)) {
             lot.offers.removeAt(i);
             break;
         }
     lot.offers.append(Bid{bidder, offerAmount});
     return QString(QChar(0x81)) + lot.lotNo + DL + bidder + DL + offerAmount + DL + QStringLiteral("1.0") +
-           DL + QStringLiteral("yes") + DL + decimal(++offerSeqNo) + DL;
+           DL + QStringLiteral("yes") + DL + Utils::decimal(++offerSeqNo) + DL;
 }
 
 QString RingScript::offer(const QString &lotNo, const QString &bidder, const QString &offerAmount)
@@ -359,7 +350,7 @@ QString RingScript::offerByAnotherLocked(quint32 choice)
         return {};
     QStringList others;
     for (const QString &name : std::as_const(loggedIn))
-        if (!sameText(name, it->highBidder))
+        if (!Utils::sameText(name, it->highBidder))
             others.append(name);
     if (others.isEmpty())
         return {};
@@ -458,7 +449,7 @@ int RingScript::currentIndex() const
     if (finished)
         return -2;
     for (qsizetype i = 0; i < order.size(); ++i)
-        if (sameText(order.at(i), current))
+        if (Utils::sameText(order.at(i), current))
             return int(i);
     return -1;
 }
@@ -478,10 +469,11 @@ bool RingScript::removeLot(const QString &lotNo)
     std::lock_guard lock(mutex);
     if (!lots.remove(lotNo.toUpper()))
         return false;
-    order.removeIf([&](const QString &no) { return sameText(no, lotNo); });
+    order.removeIf([&](const QString &no) { return Utils::sameText(no, lotNo); });
     if (base)
-        base->lots.removeIf([&](const AuctionStateBuilder::LotDesc &d) { return sameText(d.lotNo, lotNo); });
-    if (sameText(current, lotNo))
+        base->lots.removeIf(
+            [&](const AuctionStateBuilder::LotDesc &d) { return Utils::sameText(d.lotNo, lotNo); });
+    if (Utils::sameText(current, lotNo))
         current.clear();
     return true;
 }
@@ -508,12 +500,12 @@ bool RingScript::insertLotAfter(const QString &afterLotNo, const LotState &lot)
     if (!lots.contains(afterLotNo.toUpper()) || lots.contains(lot.lotNo.toUpper()))
         return false;
     lots.insert(lot.lotNo.toUpper(), lot);
-    const auto at =
-        std::find_if(order.begin(), order.end(), [&](const QString &no) { return sameText(no, afterLotNo); });
+    const auto at = std::find_if(order.begin(), order.end(),
+                                 [&](const QString &no) { return Utils::sameText(no, afterLotNo); });
     order.insert(at == order.end() ? order.end() : at + 1, lot.lotNo);
     if (base) {
         for (qsizetype i = 0; i < base->lots.size(); ++i) {
-            if (!sameText(base->lots.at(i).lotNo, afterLotNo))
+            if (!Utils::sameText(base->lots.at(i).lotNo, afterLotNo))
                 continue;
             AuctionStateBuilder::LotDesc d = base->lots.at(i);
             d.lotNo = lot.lotNo;

@@ -7,16 +7,6 @@ namespace {
 
 const QString DL = QStringLiteral("|");
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 bool isGuest(const QString &status)
 {
     const QString s = Utils::trim(status).toUpper();
@@ -74,7 +64,7 @@ QStringList RingScript::answerLocked(const QString &request)
 
 bool RingScript::sameAuctioneer(const QString &name, const QString &password) const
 {
-    return sameText(name, auctioneer) && (!auctioneerPassword || password == *auctioneerPassword);
+    return Utils::sameText(name, auctioneer) && (!auctioneerPassword || password == *auctioneerPassword);
 }
 
 QStringList RingScript::answerRing(QChar code, const QStringList &f, const QString &request)
@@ -94,8 +84,9 @@ QStringList RingScript::answerRing(QChar code, const QStringList &f, const QStri
     case 'q':
     case 'a': { // lot | high bid | high bidder |
         // Only the lot being sold, at the high bid the server holds.
-        if (!sameText(lot.lotNo, current) || !lot.status.isEmpty() ||
-            !Utils::equal(amount(f.value(1)), amount(lot.highBid)) || !sameText(f.value(2), lot.highBidder))
+        if (!Utils::sameText(lot.lotNo, current) || !lot.status.isEmpty() ||
+            !Utils::equal(amount(f.value(1)), amount(lot.highBid)) ||
+            !Utils::sameText(f.value(2), lot.highBidder))
             return {};
         lot.status = code == 'a'   ? QStringLiteral("PASS")
                      : code == 'q' ? QStringLiteral("(SOLD)")
@@ -156,7 +147,7 @@ QStringList RingScript::answerRing(QChar code, const QStringList &f, const QStri
             return {};
         for (qsizetype i = 0; i < lot.offers.size(); ++i) {
             const Bid &o = lot.offers.at(i);
-            if (sameText(o.bidder, f.value(1)) && Utils::equal(amount(o.amount), amount(f.value(2)))) {
+            if (Utils::sameText(o.bidder, f.value(1)) && Utils::equal(amount(o.amount), amount(f.value(2)))) {
                 lot.offers.removeAt(i);
                 return {QStringLiteral("!") + lot.lotNo + DL + f.value(1) + DL + f.value(2) + DL};
             }
@@ -172,7 +163,7 @@ QStringList RingScript::floorPriority(LotState &lot, const QString &bid, const Q
 {
     // Only while the Internet bidder the auctioneer saw still holds that high bid.
     if (!biddingOpen(lot) || lot.bids.isEmpty() || !Utils::equal(amount(bid), amount(lot.highBid)) ||
-        !sameText(bidder, lot.highBidder) || sameText(bidder, QStringLiteral("On Site")))
+        !Utils::sameText(bidder, lot.highBidder) || Utils::sameText(bidder, QStringLiteral("On Site")))
         return {};
     return {placeBid(lot, lot.highBid, QStringLiteral("On Site"))};
 }
@@ -184,7 +175,7 @@ QStringList RingScript::buyerChange(LotState &lot, const QString &bid, const QSt
         return {};
     for (qsizetype i = 0; i < lot.bids.size(); ++i) {
         Bid &b = lot.bids[i];
-        if (!sameText(b.bidder, present) || !Utils::equal(amount(b.amount), amount(bid)))
+        if (!Utils::sameText(b.bidder, present) || !Utils::equal(amount(b.amount), amount(bid)))
             continue;
         b.bidder = buyer;
         if (i == 0)
@@ -218,7 +209,8 @@ QStringList RingScript::undoBid(LotState &lot, const QStringList &f)
 {
     // Only the high bid of an open lot, and only the one the auctioneer saw.
     if (!lot.status.isEmpty() || lot.bids.isEmpty() ||
-        !Utils::equal(amount(f.value(1)), amount(lot.highBid)) || !sameText(f.value(2), lot.highBidder))
+        !Utils::equal(amount(f.value(1)), amount(lot.highBid)) ||
+        !Utils::sameText(f.value(2), lot.highBidder))
         return {};
     const Bid undone = lot.bids.takeFirst();
     lot.highBid = lot.bids.isEmpty() ? QStringLiteral("0.0") : lot.bids.first().amount;
@@ -245,23 +237,23 @@ QStringList RingScript::lotData(const LotState &lot) const
 
 QString RingScript::bidderOutMessage(const QStringList &names) const
 {
-    return QStringLiteral("v") + decimal(loggedIn.size()) + DL + DL + names.join(QLatin1Char(','));
+    return QStringLiteral("v") + Utils::decimal(loggedIn.size()) + DL + DL + names.join(QLatin1Char(','));
 }
 
 QStringList RingScript::answerAuction(QChar code, const QString &body)
 {
     switch (code.unicode()) {
     case 0xCC: // "true" or "false"
-        stopBids = sameText(body, QStringLiteral("true"));
+        stopBids = Utils::sameText(body, QStringLiteral("true"));
         return {QString(code) + body};
     case 0xD1: // "yes" or "no"
-        nao = sameText(body, QStringLiteral("yes"));
+        nao = Utils::sameText(body, QStringLiteral("yes"));
         return {QString(code) + body};
     case 0xA1: { // milliseconds, 0 for none: every console shows it
         const qint64 ms = Utils::getlong(body);
         if (ms < 0)
             return {};
-        timeLeft = decimal(ms);
+        timeLeft = Utils::decimal(ms);
         return {QString(code) + timeLeft};
     }
     case 'W': // to every auctioneer, this one too (the image shown, the mouse-over lists cleared)
@@ -269,9 +261,9 @@ QStringList RingScript::answerAuction(QChar code, const QString &body)
     case 'o': { // sub-code 'a' and "yes" or "no": the auction's increment table on or off
         const QString value = body.mid(1);
         if (!body.startsWith(QLatin1Char('a')) ||
-            (!sameText(value, QStringLiteral("yes")) && !sameText(value, QStringLiteral("no"))))
+            (!Utils::sameText(value, QStringLiteral("yes")) && !Utils::sameText(value, QStringLiteral("no"))))
             return {};
-        incMap.useIncMap = sameText(value, QStringLiteral("yes"));
+        incMap.useIncMap = Utils::sameText(value, QStringLiteral("yes"));
         return {QString(code) + body};
     }
     case 0xAF: { // text for the guests: they are logged out

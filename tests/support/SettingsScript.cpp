@@ -9,14 +9,9 @@ namespace {
 
 const QString DL = QStringLiteral("|");
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool isFlag(const QString &s, const char *yes, const char *no)
 {
-    return sameText(s, QLatin1String(yes)) || sameText(s, QLatin1String(no));
+    return Utils::sameText(s, QLatin1String(yes)) || Utils::sameText(s, QLatin1String(no));
 }
 
 bool linkNumberIn(const QString &s, int last)
@@ -66,12 +61,12 @@ void SettingsScript::loadState(const AuctionStateBuilder &s)
     }
     auctioneers.clear();
     for (const Auctioneer &a : std::as_const(listed))
-        if (sameText(a.login, auctioneer))
+        if (Utils::sameText(a.login, auctioneer))
             auctioneers.append(a);
     if (auctioneers.isEmpty())
         auctioneers.append(Auctioneer{auctioneer, QString()});
     for (const Auctioneer &a : std::as_const(listed))
-        if (!sameText(a.login, auctioneer))
+        if (!Utils::sameText(a.login, auctioneer))
             auctioneers.append(a);
 }
 
@@ -124,7 +119,7 @@ QStringList SettingsScript::chat() const
 QString SettingsScript::displayNameOf(const QString &login) const
 {
     for (const Auctioneer &a : auctioneers)
-        if (sameText(a.login, login))
+        if (Utils::sameText(a.login, login))
             return a.displayName;
     return QString();
 }
@@ -215,7 +210,7 @@ std::optional<QStringList> SettingsScript::answerLocked(const QString &request)
         return QStringList{request};
     case Opcodes::setValueRemAuthEnabledIgnore:
         remAuthEnabledIgnore =
-            sameText(body, QStringLiteral("yes")) ? QStringLiteral("yes") : QStringLiteral("no");
+            Utils::sameText(body, QStringLiteral("yes")) ? QStringLiteral("yes") : QStringLiteral("no");
         return QStringList{QChar(Opcodes::setValueRemAuthEnabledIgnore) + remAuthEnabledIgnore};
     case Opcodes::resetData:
         if (!ring || !ring->resetSale())

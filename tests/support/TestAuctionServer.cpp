@@ -22,11 +22,6 @@ using asio::ip::tcp;
 
 namespace {
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 void shutdownFd(int fd)
 {
     if (fd >= 0)
@@ -233,7 +228,7 @@ void TestAuctionServer::run()
             }
             auto second = std::make_shared<tcp::acceptor>(
                 d->ctx, tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
-            QString frame = QStringLiteral("USEPORT=") + decimal(second->local_endpoint().port());
+            QString frame = QStringLiteral("USEPORT=") + Utils::decimal(second->local_endpoint().port());
             bool overridden = false, closeOnly = false;
             {
                 std::lock_guard lock(mutex);
@@ -530,8 +525,8 @@ void TestAuctionServer::sendState(bool zipped)
     QByteArray bytes;
     if (zipped) {
         const QByteArray zip = zipBytes(plain);
-        bytes =
-            frames({QStringLiteral("t") + decimal(plain.size()) + QLatin1Char('|') + decimal(zip.size())});
+        bytes = frames({QStringLiteral("t") + Utils::decimal(plain.size()) + QLatin1Char('|') +
+                        Utils::decimal(zip.size())});
         bytes += zip;
     } else {
         bytes = frames({QStringLiteral("t")}) + plain;
@@ -580,7 +575,7 @@ bool TestAuctionServer::sendRaw(const QByteArray &bytes)
 bool TestAuctionServer::sendArrayBlock(const QString &arrayId, const QStringList &values)
 {
     QStringList texts;
-    texts.append(QChar(0xA8) + decimal(values.size()) + QLatin1Char('|') + arrayId + QLatin1Char('|'));
+    texts.append(QChar(0xA8) + Utils::decimal(values.size()) + QLatin1Char('|') + arrayId + QLatin1Char('|'));
     for (const QString &v : values)
         texts.append(QChar(0xA9) + arrayId + QLatin1Char('|') + v);
     return sendFrames(texts);

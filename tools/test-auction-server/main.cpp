@@ -37,11 +37,6 @@
 
 namespace {
 
-QString decimal(qint64 v)
-{
-    return QString::fromLatin1(std::to_string(v));
-}
-
 // A short tone as a Sun audio file, so that the console's sounds load.
 QByteArray tone(int samples, int period)
 {
@@ -68,8 +63,8 @@ QString smallImageOf(int lot)
     if (k == 13)
         return QStringLiteral("13.gif");
     if (k % 7 == 0)
-        return QStringLiteral("lot") + decimal(k) + QStringLiteral("-1-3.jpg");
-    return decimal(k) + QStringLiteral(".jpg");
+        return QStringLiteral("lot") + Utils::decimal(k) + QStringLiteral("-1-3.jpg");
+    return Utils::decimal(k) + QStringLiteral(".jpg");
 }
 
 // Writes the pictures into the web side's folder and the archive the console's preload asks for, and a local
@@ -101,7 +96,7 @@ void writeLotPictures(int nbLots, TestHttpServer &web, const QString &localSmall
             }
         }
         if (k <= 30) // large pictures for the first lots
-            web.putFile(QStringLiteral("lots/") + decimal(k) + QStringLiteral("L.jpg"),
+            web.putFile(QStringLiteral("lots/") + Utils::decimal(k) + QStringLiteral("L.jpg"),
                         PictureFixture::jpeg(800, 600, colour));
     }
     web.putFile(QStringLiteral("logos/noimage.gif"), PictureFixture::gif(120, 90, QColor(200, 200, 200)));
@@ -134,17 +129,18 @@ AuctionStateBuilder sampleState(int nbLots, const QString &openLot, AllUsersScri
     static const char *things[] = {"Chair", "Table", "Lamp", "Clock", "Vase", "Painting", "Rug", "Mirror"};
     for (int i = 1; i <= nbLots; ++i) {
         // Lot numbers travel in their expanded form, as the auction server writes them.
-        auto lot = AuctionStateBuilder::LotDesc::make(Utils::expandLotNo(decimal(i)),
+        auto lot = AuctionStateBuilder::LotDesc::make(Utils::expandLotNo(Utils::decimal(i)),
                                                       QLatin1String(things[i % 8]) + QStringLiteral(" no. ") +
-                                                          decimal(i));
-        lot.estimation = decimal(100 + (i % 20) * 50) + QStringLiteral("-") + decimal(200 + (i % 20) * 80);
-        lot.asking = decimal(50 + (i % 20) * 25) + QStringLiteral(".0");
+                                                          Utils::decimal(i));
+        lot.estimation =
+            Utils::decimal(100 + (i % 20) * 50) + QStringLiteral("-") + Utils::decimal(200 + (i % 20) * 80);
+        lot.asking = Utils::decimal(50 + (i % 20) * 25) + QStringLiteral(".0");
         lot.askingInc = QStringLiteral("5.0");
         if (lot.lotNo.compare(openLot, Qt::CaseInsensitive) == 0)
-            b.currLotIdx = decimal(i - 1);
+            b.currLotIdx = Utils::decimal(i - 1);
         lot.smallimage = smallImageOf(i);
-        lot.largeimage = decimal((i - 1) % distinctPictures + 1) + QStringLiteral("L.jpg");
-        lot.html = QStringLiteral("lot") + decimal(i) + QStringLiteral(".htm");
+        lot.largeimage = Utils::decimal((i - 1) % distinctPictures + 1) + QStringLiteral("L.jpg");
+        lot.html = QStringLiteral("lot") + Utils::decimal(i) + QStringLiteral(".htm");
         b.lots.append(lot);
         lotsScript.addLot(lot);
     }
@@ -192,7 +188,7 @@ QString indexPage(int basePort, bool creditLimits)
         QStringLiteral("var defaultDemoName = \"") + demoName + QStringLiteral("\""),
         QStringLiteral("var defaultDemoPwd = \"") + demoPassword + QStringLiteral("\""),
         QStringLiteral("var eventNo = \"SAMPLE1\""),
-        QStringLiteral("var serverBasePort = ") + decimal(basePort),
+        QStringLiteral("var serverBasePort = ") + Utils::decimal(basePort),
         QStringLiteral("var serverIP = \"127.0.0.1\""),
         QStringLiteral("var useRandomPort = \"yes\""),
         QStringLiteral("var increments = new Array(5,10,25,50)"),
@@ -352,9 +348,9 @@ int main(int argc, char **argv)
                      .toUtf8());
     // What a server says of its auction under the login form: a few lines of plain text.
     web->setAuctionInfo((QStringLiteral("Sample Sale (test auction server)\nToday, live from the rostrum\n") +
-                         decimal(nbLots) + QStringLiteral(" lots, ") + decimal(state.bidders.size()) +
-                         QStringLiteral(" registered bidders, ") + decimal(state.loggedIn.size()) +
-                         QStringLiteral(" of them logged in\n"))
+                         Utils::decimal(nbLots) + QStringLiteral(" lots, ") +
+                         Utils::decimal(state.bidders.size()) + QStringLiteral(" registered bidders, ") +
+                         Utils::decimal(state.loggedIn.size()) + QStringLiteral(" of them logged in\n"))
                             .toUtf8());
     web->putFile(
         SettingsScript::bidsReportPage,
@@ -391,9 +387,9 @@ int main(int argc, char **argv)
     // Before READY, which the scripts wait for.
     Utils::printLine(QStringLiteral("Demo login: name ") + demoName + QStringLiteral(", password ") +
                      demoPassword + QStringLiteral(" (filled into the console's form)"));
-    Utils::printLine(QStringLiteral("READY base port ") + decimal(basePort) + QStringLiteral(", web ") +
-                     base + QStringLiteral(", lots ") + decimal(nbLots) + QStringLiteral(", config ") +
-                     config);
+    Utils::printLine(QStringLiteral("READY base port ") + Utils::decimal(basePort) +
+                     QStringLiteral(", web ") + base + QStringLiteral(", lots ") + Utils::decimal(nbLots) +
+                     QStringLiteral(", config ") + config);
     Utils::printLine(
         QStringLiteral("Choose a lot in the Lots tab and press SEND TO RING to start selling it."));
     if (nbLots >= 80)
