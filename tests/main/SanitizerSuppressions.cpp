@@ -1,7 +1,8 @@
 // Sanitizer settings for the test programs.
-// Qt, cpp-httplib and libstdc++ are not built with ThreadSanitizer: their own atomics are invisible to it,
-// so memory they free, copy or hand between their pooled threads looks unsynchronised. Reports whose
-// accesses lie inside those libraries are not ours; everything in the project's own code still reports.
+// Qt, GLib (under Qt's event loop and pooled threads), cpp-httplib and libstdc++ are not built with
+// ThreadSanitizer: their own atomics are invisible to it, so memory they free, copy or hand between their
+// pooled threads looks unsynchronised. Reports whose accesses lie inside those libraries are not ours;
+// everything in the project's own code still reports.
 #if defined(__SANITIZE_THREAD__)
 extern "C" const char *__tsan_default_suppressions()
 {
@@ -14,6 +15,7 @@ extern "C" const char *__tsan_default_suppressions()
            "race:libQt6Gui.so.6\n"
            "race:libQt6Widgets.so.6\n"
            "race:libcpp-httplib.so.0.11\n"
+           "race:libglib-2.0.so.0\n"
            // A text shared with a widget is released last inside Qt, whose atomic release is not seen.
            "race:QArrayData::deref\n";
 }
