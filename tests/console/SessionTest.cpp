@@ -224,8 +224,9 @@ TEST_F(Session, ResetDropsEverythingUntilTheNextState)
     EXPECT_EQ(server.stateRequests(), 2);
     EXPECT_EQ(codes(), QStringList({"t", "t", "xafter"}));
     EXPECT_TRUE(console->popups.contains("LThe data was reset"));
-    // The second state came through the queue, so the queue was rebuilt after it.
-    EXPECT_EQ(server.received().count(";auc1|"), 2);
+    // The second state came through the queue, so the queue was rebuilt after it (its request reaches the
+    // server a little after the dispatch).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.received().count(";auc1|") == 2; }, 10000));
 }
 
 TEST_F(Session, AStateThatFailsToLoadSendsTerminateAndReturnsToTheForm)
