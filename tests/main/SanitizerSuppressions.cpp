@@ -16,6 +16,10 @@ extern "C" const char *__tsan_default_suppressions()
            "race:libQt6Widgets.so.6\n"
            "race:libcpp-httplib.so.0.11\n"
            "race:libglib-2.0.so.0\n"
+           // A thread's dynamic TLS is made and freed by the loader, which is not built with the sanitizer
+           // either.
+           "race:_dl_deallocate_tls\n"
+           "race:allocate_dtv_entry\n"
            // A text shared with a widget is released last inside Qt, whose atomic release is not seen.
            "race:QArrayData::deref\n";
 }
