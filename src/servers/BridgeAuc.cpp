@@ -180,10 +180,10 @@ void BridgeAuc::wakeLogins()
 
 // ---- login ----
 
-QString BridgeAuc::validateBidderLogin(const QString &name, const QString &password,
+QString BridgeAuc::validateBidderLogin(const QString &name, bool passwordGiven,
                                        const BidderData *record) const
 {
-    if (name.isEmpty() || password.isEmpty() || !validBidderName(name))
+    if (name.isEmpty() || !passwordGiven || !validBidderName(name))
         return QStringLiteral("j");
     const RemAuth *r = remAuth();
     if (r && r->isActive()) {
@@ -238,7 +238,7 @@ bool BridgeAuc::bidderLogin(const std::shared_ptr<ServerConnection> &session,
                             const std::shared_ptr<DataSGOS> &os, const QString &name, const QString &password,
                             const QString &loginFields, const BidderData *record, const QString &peer)
 {
-    QString r = validateBidderLogin(name, password, record);
+    QString r = validateBidderLogin(name, !password.isEmpty(), record);
     const QString upper = name.toUpper();
     QString request;
     if (acceptedAnswer(r)) {

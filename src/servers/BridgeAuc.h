@@ -85,7 +85,9 @@ public:
     bool readyToWork() const;
     // A bidder's login name: the name goes into every envelope before a "|".
     static bool validBidderName(const QString &name);
-    QString validateBidderLogin(const QString &name, const QString &password, const BidderData *record) const;
+    // The answer to a bidder's login: "A" + name, "j", or why the remote record is refused. Only whether a
+    // password was given matters here, so the password itself never comes near an answer or the log.
+    QString validateBidderLogin(const QString &name, bool passwordGiven, const BidderData *record) const;
     // The login of a session; false ends the session. loginFields: the login message without its code.
     bool bidderLogin(const std::shared_ptr<ServerConnection> &session, const std::shared_ptr<DataSGOS> &os,
                      const QString &name, const QString &password, const QString &loginFields,
