@@ -325,6 +325,7 @@ void PanelLogin::connectToServer(const QString &n, const QString &p, const QStri
         }
         QString error;
         SessionSocket::ErrorKind kind;
+        connectAttempts.fetch_add(1);
         first = SessionSocket::connect(serverHost, connectionPort, settings.connectTimeout, iBufferSize,
                                        error, kind, &cancelConnect);
         if (first)

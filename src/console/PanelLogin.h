@@ -50,6 +50,8 @@ public:
     QString paramsLoadedFrom;
 
     std::atomic<bool> connected{false};
+    // Connection attempts to the base port since the program started (the tests wait on it).
+    std::atomic<int> connectAttempts{0};
     std::atomic<bool> isConnecting{false};
     std::atomic<bool> isDisconnecting{false};
     std::atomic<bool> auctionStateReceived{false};

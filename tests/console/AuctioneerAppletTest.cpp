@@ -431,8 +431,8 @@ TEST_F(Console, ADemoAuctioneerLogoutWaitsForTheNextState)
         auto lock = app->data->lock();
         EXPECT_EQ(app->data->currLotIdx, -9);
     }
-    QTest::qWait(100);
-    EXPECT_TRUE(app->isConnected()); // waiting for a state, not ended
+    // Still waiting for a state, not ended: the state sent next is read on this same connection.
+    EXPECT_TRUE(app->isConnected());
     server.sendRaw(TestAuctionServer::frames({"t"}) + sampleState(3));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

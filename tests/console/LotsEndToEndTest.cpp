@@ -211,7 +211,10 @@ TEST_F(LotsEndToEnd, APictureThatArrivesRepaintsOnlyThePanelsThatShowIt)
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return (!lotsTab || lotsPaints.count > 0) && (!ring || ringPaints.count > 0); }, 10000))
             << name;
-        QTest::qWait(200); // a repaint that should not come has had its chance
+        // A repaint that should not come would have been asked for by the same event: whatever it posted
+        // is handled now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_EQ(lotsPaints.count > 0, lotsTab) << name;
         EXPECT_EQ(ringPaints.count > 0, ring) << name;
     }

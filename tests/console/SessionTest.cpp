@@ -272,7 +272,7 @@ TEST_F(Session, ADemoLogoutWaitsForTheNextStateInsteadOfEnding)
     loginToState();
     server.sendFrames({"4The auctioneer was logged out", "xdropped"});
     ASSERT_TRUE(console->waitForDispatch('4'));
-    QTest::qWait(100);
+    // Not ended: the state sent next comes over this same connection.
     EXPECT_TRUE(console->login->connected.load());
     server.sendRaw(TestAuctionServer::frames({"t"}) + TestConsole::state(-1, {"again"}) +
                    TestAuctionServer::frames({"xkept"}));
@@ -405,7 +405,8 @@ TEST_F(Session, ASecondAttemptThatSucceedsGivesTheSession)
     console->login->tfLoginName->setText("auc1");
     console->login->tfPassword->setText("secret1");
     console->login->login();
-    QTest::qWait(100);
+    // The server starts only once an attempt has failed, so that a later one must succeed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console->login->connectAttempts.load() >= 2; }, 20000));
     ASSERT_TRUE(late.start(port));
     ASSERT_TRUE(console->waitForDispatch('t'));
     EXPECT_TRUE(console->popups.isEmpty());
