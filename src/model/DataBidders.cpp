@@ -3,6 +3,7 @@
 
 #include "ModelLog.h"
 #include "RecordFields.h"
+#include "TextBlock.h"
 #include "Tokenizer.h"
 #include "Utils.h"
 
@@ -37,22 +38,67 @@ Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *
         return nullptr;
     static const BidderData blank;
     const BidderData *before = previous ? previous->get() : nullptr;
-    // Every member of a bidder has its initializer: no need to zero the object first.
-    auto b = std::make_shared_for_overwrite<BidderData>();
+    enum Take : char { BEFORE, NUL, EMPTY, COPY };
+    // The fields that do not keep the bidder's default, and how each is taken.
+    struct Todo
+    {
+        char field;
+        Take take;
+        QStringView value;
+    };
+    Todo todo[BIDDER_RECORD_FIELDS];
+    int n = 0;
+    qsizetype units = 0;
+    qsizetype copies = 0;
     for (int k = 0; k < BIDDER_RECORD_FIELDS; ++k) {
         QString BidderData::*const member = BIDDER_FIELDS[k];
-        QString &field = (*b).*member;
-        const QStringView value = Utils::trim(raw[k]);
+        const QString &initial = blank.*member;
+        const QStringView field = raw[k];
+        // Most fields have nothing to trim.
+        const QStringView value =
+            field.isEmpty() || (field.front().unicode() > 0x20 && field.back().unicode() > 0x20)
+                ? field
+                : Utils::trim(field);
         if (value.isEmpty()) {
             // In a list, a field stays null as long as every record so far left it empty, as the
             // texts shared with the record before always did.
-            const bool null = previous && (!before || (before->*member).isNull()) && raw[k].isEmpty();
-            field = null ? QString() : QStringLiteral("");
+            const bool null = previous && (!before || (before->*member).isNull()) && field.isEmpty();
+            if (!null)
+                todo[n++] = {char(k), EMPTY, {}};
+            else if (!initial.isNull())
+                todo[n++] = {char(k), NUL, {}};
         } else if (before && RecordFields::same(value, before->*member)) {
-            field = QString(before->*member);
-        } else if (!RecordFields::same(value, blank.*member)) {
+            const QString &same = before->*member;
+            // (The same units as the default: nothing to write.)
+            if (same.data_ptr().data() != initial.data_ptr().data() || same.size() != initial.size())
+                todo[n++] = {char(k), BEFORE, {}};
+        } else if (!RecordFields::same(value, initial)) {
             // (A text equal to the default keeps the default's copy.)
-            field = value.toString();
+            todo[n++] = {char(k), COPY, value};
+            units += value.size();
+            ++copies;
+        }
+    }
+    // The bidder's own texts share one allocation.
+    TextBlock texts(units, copies);
+    // Every member of a bidder has its initializer: no need to zero the object first.
+    auto b = std::make_shared_for_overwrite<BidderData>();
+    for (int i = 0; i < n; ++i) {
+        QString BidderData::*const member = BIDDER_FIELDS[int(todo[i].field)];
+        QString &field = (*b).*member;
+        switch (todo[i].take) {
+        case BEFORE:
+            field = before->*member;
+            break;
+        case NUL:
+            field = QString();
+            break;
+        case EMPTY:
+            field = QStringLiteral("");
+            break;
+        case COPY:
+            field = texts.add(todo[i].value);
+            break;
         }
     }
     return b;

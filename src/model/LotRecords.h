@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Lot.h"
+#include "RecordFields.h"
 #include "TextPool.h"
+#include "Utils.h"
 
 #include <QString>
 #include <QStringView>
@@ -32,13 +34,36 @@ private:
     class Number
     {
     public:
-        double real(QStringView text);
-        int integer(QStringView text);
+        double real(QStringView text)
+        {
+            if (changed(text))
+                value = Utils::getdouble(last);
+            return value;
+        }
+        int integer(QStringView text)
+        {
+            if (changed(text))
+                value = Utils::getint(last);
+            return static_cast<int>(value);
+        }
         // Whether the text is "yes" in any case.
-        bool yes(QStringView text);
+        bool yes(QStringView text)
+        {
+            if (changed(text))
+                value = last.compare(QLatin1StringView("yes"), Qt::CaseInsensitive) == 0;
+            return value != 0;
+        }
 
     private:
-        bool changed(QStringView text);
+        // (Inline, as the calls above: six numbers of every lot are checked.)
+        bool changed(QStringView text)
+        {
+            if (known && RecordFields::same(text, last))
+                return false;
+            last = text.toString();
+            known = true;
+            return true;
+        }
         QString last;
         double value = 0;
         bool known = false;

@@ -2,11 +2,6 @@
 
 #include "Utils.h"
 
-OneBid::OneBid(QString lotNo, QString amount, QString bidderName, int seqNo, QString bidDateTime)
-    : lotNo(std::move(lotNo)), amount(std::move(amount)), bidderName(std::move(bidderName)), seqNo(seqNo),
-      bidDateTime(std::move(bidDateTime))
-{}
-
 static int sign(int c)
 {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);

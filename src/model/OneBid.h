@@ -14,7 +14,11 @@ public:
     static inline int sortType = SORT_TYPE_A;
 
     OneBid() = default;
-    OneBid(QString lotNo, QString amount, QString bidderName, int seqNo = 0, QString bidDateTime = {});
+    // (Inline: a large state makes one for every bid it holds.)
+    OneBid(QString lotNo, QString amount, QString bidderName, int seqNo = 0, QString bidDateTime = {})
+        : lotNo(std::move(lotNo)), amount(std::move(amount)), bidderName(std::move(bidderName)), seqNo(seqNo),
+          bidDateTime(std::move(bidDateTime))
+    {}
 
     QString lotNo;
     QString amount;

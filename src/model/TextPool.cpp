@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+// About 4 KiB: a block holds a few hundred names or amounts.
+constexpr qsizetype BLOCK_UNITS = 2040;
+} // namespace
+
 TextPool::TextPool(qsizetype limit) : table(1024), limit(std::min<qsizetype>(limit, 65535)) {}
 
 quint32 TextPool::hash(QStringView text)
@@ -66,7 +71,9 @@ qint32 TextPool::index(QStringView text, quint32 hash)
     if (qsizetype(texts.size()) >= limit)
         return -1;
     const qint32 index = qint32(texts.size());
-    texts.push_back(text.toString());
+    if (!block.fits(text.size()))
+        block = TextBlock(std::max<qsizetype>(text.size(), BLOCK_UNITS), 1);
+    texts.push_back(block.add(text));
     const QString &copy = texts.back();
     table[at] = {reinterpret_cast<const char16_t *>(copy.constData()), hash, quint16(copy.size()),
                  quint16(index + 1)};

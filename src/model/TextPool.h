@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextBlock.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -44,5 +46,8 @@ private:
 
     std::vector<Slot> table;
     std::vector<QString> texts;
+    // The texts are copied side by side into blocks: they are compared in less memory, and taking
+    // a copy counts it in a block's header, which the cache keeps, instead of in a header of its own.
+    TextBlock block;
     qsizetype limit;
 };
