@@ -34,10 +34,14 @@ QStringView BidFrames::append(QList<OneBid> &bids, const QString &frame)
             names.fetchText(parts[e].nameHash);
             amounts.fetchText(parts[e].amountHash);
         }
+        // Made blank in place, then given their texts: cheaper than constructing each from copies.
+        const qsizetype first = bids.size();
+        bids.resize(first + valid);
+        OneBid *made = bids.data() + first;
         for (qsizetype e = 0; e < valid; ++e) {
             const Parts &p = parts[e];
-            bids.emplaceBack(QString(), amounts.take(amounts.index(p.amount, p.amountHash), p.amount),
-                             names.take(names.index(p.name, p.nameHash), p.name));
+            made[e].amount = amounts.take(amounts.index(p.amount, p.amountHash), p.amount);
+            made[e].bidderName = names.take(names.index(p.name, p.nameHash), p.name);
         }
         if (valid < got)
             return entries[valid];

@@ -44,7 +44,9 @@ Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *
     {
         char field;
         Take take;
-        QStringView value;
+        // The text to copy (plain members: the list is not initialized).
+        int size;
+        const QChar *units;
     };
     Todo todo[BIDDER_RECORD_FIELDS];
     int n = 0;
@@ -64,17 +66,17 @@ Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *
             // texts shared with the record before always did.
             const bool null = previous && (!before || (before->*member).isNull()) && field.isEmpty();
             if (!null)
-                todo[n++] = {char(k), EMPTY, {}};
+                todo[n++] = {char(k), EMPTY, 0, nullptr};
             else if (!initial.isNull())
-                todo[n++] = {char(k), NUL, {}};
+                todo[n++] = {char(k), NUL, 0, nullptr};
         } else if (before && RecordFields::same(value, before->*member)) {
             const QString &same = before->*member;
             // (The same units as the default: nothing to write.)
             if (same.data_ptr().data() != initial.data_ptr().data() || same.size() != initial.size())
-                todo[n++] = {char(k), BEFORE, {}};
+                todo[n++] = {char(k), BEFORE, 0, nullptr};
         } else if (!RecordFields::same(value, initial)) {
             // (A text equal to the default keeps the default's copy.)
-            todo[n++] = {char(k), COPY, value};
+            todo[n++] = {char(k), COPY, int(value.size()), value.data()};
             units += value.size();
             ++copies;
         }
@@ -88,7 +90,7 @@ Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *
         QString &field = (*b).*member;
         switch (todo[i].take) {
         case BEFORE:
-            field = before->*member;
+            field = QString(before->*member);
             break;
         case NUL:
             field = QString();
@@ -97,7 +99,7 @@ Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *
             field = QStringLiteral("");
             break;
         case COPY:
-            field = texts.add(todo[i].value);
+            field = texts.add(QStringView(todo[i].units, todo[i].size));
             break;
         }
     }

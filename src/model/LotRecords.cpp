@@ -109,7 +109,7 @@ std::shared_ptr<Lot> LotRecords::make()
         QString &field = (*lot).*TEXT_FIELDS[k];
         switch (todo[i].take) {
         case BEFORE:
-            field = previous ? (*previous).*TEXT_FIELDS[k] : NO_TEXT;
+            field = QString(previous ? (*previous).*TEXT_FIELDS[k] : NO_TEXT);
             break;
         case EMPTY:
             field = f[k].toString();

@@ -48,10 +48,41 @@ public:
         qsizetype i = pos;
 #if defined(__SSE2__)
         const __m128i needle = _mm_set1_epi16(static_cast<short>(delimiter));
+        // Sixteen units at a time, one bit per unit found (the two comparisons packed into bytes).
+        for (; got < max && i + 16 <= n; i += 16) {
+            const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 8));
+            unsigned mask = unsigned(
+                _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(lo, needle), _mm_cmpeq_epi16(hi, needle))));
+            if (max - got >= 16) {
+                // Room for all of them: no need to count on the way.
+                for (; mask != 0; mask &= mask - 1) {
+                    const qsizetype at = i + __builtin_ctz(mask);
+                    out[got++] = QStringView(p + start, at - start);
+                    start = at + 1;
+                }
+                continue;
+            }
+            for (; mask != 0 && got < max; mask &= mask - 1) {
+                const qsizetype at = i + __builtin_ctz(mask);
+                out[got++] = QStringView(p + start, at - start);
+                start = at + 1;
+            }
+        }
+        // Then eight.
         for (; got < max && i + 8 <= n; i += 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
             // One bit per unit found.
             unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, needle))) & 0x5555u;
+            if (max - got >= 8) {
+                // Room for all eight: no need to count on the way.
+                for (; mask != 0; mask &= mask - 1) {
+                    const qsizetype at = i + (__builtin_ctz(mask) >> 1);
+                    out[got++] = QStringView(p + start, at - start);
+                    start = at + 1;
+                }
+                continue;
+            }
             for (; mask != 0 && got < max; mask &= mask - 1) {
                 const qsizetype at = i + (__builtin_ctz(mask) >> 1);
                 out[got++] = QStringView(p + start, at - start);
@@ -108,21 +139,35 @@ public:
     // Whether a and b hold the same units (null and empty are the same).
     static bool same(QStringView a, QStringView b)
     {
-        qsizetype n = a.size();
-        if (n != b.size())
+        if (a.size() != b.size())
             return false;
-        // Inline, four units at a time: the texts are short and a library call costs more.
-        const char16_t *x = a.utf16();
-        const char16_t *y = b.utf16();
-        for (; n >= 4; n -= 4, x += 4, y += 4) {
+        // Inline, eight bytes at a time and the rest at most two steps: the texts are short and a
+        // library call costs more.
+        const char *x = reinterpret_cast<const char *>(a.utf16());
+        const char *y = reinterpret_cast<const char *>(b.utf16());
+        qsizetype bytes = a.size() * qsizetype(sizeof(char16_t));
+        for (; bytes >= 8; bytes -= 8, x += 8, y += 8) {
             quint64 u, v;
             std::memcpy(&u, x, 8);
             std::memcpy(&v, y, 8);
             if (u != v)
                 return false;
         }
-        for (; n > 0; --n, ++x, ++y) {
-            if (*x != *y)
+        if (bytes >= 4) {
+            quint32 u, v;
+            std::memcpy(&u, x, 4);
+            std::memcpy(&v, y, 4);
+            if (u != v)
+                return false;
+            bytes -= 4;
+            x += 4;
+            y += 4;
+        }
+        if (bytes >= 2) {
+            quint16 u, v;
+            std::memcpy(&u, x, 2);
+            std::memcpy(&v, y, 2);
+            if (u != v)
                 return false;
         }
         return true;

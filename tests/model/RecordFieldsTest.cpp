@@ -44,8 +44,8 @@ QStringList viaSplit(const QString &record, qsizetype max)
 
 } // namespace
 
-// The fast splitter reads 8 units at a time: delimiters at every place of a block, at the ends and in
-// runs must give the fields of the general one.
+// The fast splitter reads 16, then 8 units at a time: delimiters at every place of a block, at the ends
+// and in runs, and a limit reached inside a block, must give the fields of the general one.
 TEST(RecordFields, SplitsAsTheTokenizerDoesWhereverTheDelimitersFall)
 {
     QStringList records = {"",
@@ -58,6 +58,9 @@ TEST(RecordFields, SplitsAsTheTokenizerDoesWhereverTheDelimitersFall)
                            "a|b|",
                            QString(8, u'|'),
                            QString(9, u'|'),
+                           QString(16, u'|'),
+                           QString(17, u'|'),
+                           QString(33, u'|'),
                            QString(7, u'x') + "|" + QString(8, u'y') + "|",
                            "\u00e9|\u20ac||x"};
     QRandomGenerator gen(7);
@@ -71,7 +74,7 @@ TEST(RecordFields, SplitsAsTheTokenizerDoesWhereverTheDelimitersFall)
     for (const QString &record : records) {
         const QStringList expected = tokens(record);
         EXPECT_EQ(viaNext(record), expected) << record.toStdString();
-        for (qsizetype max : {0, 1, 3, 8, 31, 40})
+        for (qsizetype max : {0, 1, 3, 8, 15, 16, 17, 31, 40})
             EXPECT_EQ(viaSplit(record, max), expected) << record.toStdString() << " max " << max;
         EXPECT_EQ(RecordFields::count(record, u'|'), record.count(u'|')) << record.toStdString();
         for (qsizetype from = 0; from <= record.size(); ++from) {
