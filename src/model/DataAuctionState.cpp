@@ -480,8 +480,9 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         show(progress, QString());
         Percent percent(progress);
         BidderPtr previousBidder;
-        // Where each upper-cased name sits in vtRegBidders; made at the first repeated name only.
-        QHash<QString, qsizetype> listIndex;
+        // Where each bidder of the index sits in vtRegBidders; made at the first repeated name only.
+        // (Keyed by the bidder itself: no name is upper-cased or compared again.)
+        QHash<const BidderData *, qsizetype> listIndex;
         bool indexed = false;
         for (int i = 0; i < r; ++i) {
             percent.step(i, r);
@@ -501,14 +502,18 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                 if (!indexed) {
                     listIndex.reserve(vtRegBidders.size());
                     for (qsizetype k = 0; k < vtRegBidders.size(); ++k)
-                        listIndex.insert(vtRegBidders[k]->biddername.toUpper(), k);
+                        listIndex.insert(vtRegBidders[k].get(), k);
                     indexed = true;
                 }
-                vtRegBidders[listIndex.value(key)] = bidder;
+                const auto at = listIndex.find(known.get());
+                const qsizetype place = at.value();
+                listIndex.erase(at);
+                listIndex.insert(bidder.get(), place);
+                vtRegBidders[place] = bidder;
                 known = std::move(bidder);
             } else {
                 if (indexed)
-                    listIndex.insert(key, vtRegBidders.size());
+                    listIndex.insert(bidder.get(), vtRegBidders.size());
                 known = bidder;
                 vtRegBidders.append(std::move(bidder));
             }
