@@ -230,7 +230,8 @@ public:
     // Parses a bidder record (27 "|"-separated fields, each trimmed); nullptr when fields are missing.
     // previous, when given, is the bidder of the record before in a list (empty for the first), whose
     // texts the fields equal to them share.
-    static BidderPtr parseBidderRecord(const QString &record, const BidderPtr *previous = nullptr);
+    static BidderPtr parseBidderRecord(const QString &record, const BidderPtr *previous = nullptr,
+                                       QString *upperName = nullptr);
     // A bidder record with its secret fields (password, card number, security answer) masked, for the log.
     static QString maskBidderRecord(const QString &record);
 

@@ -487,7 +487,8 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         for (int i = 0; i < r; ++i) {
             percent.step(i, r);
             NEXT_ITEM();
-            BidderPtr bidder = parseBidderRecord(item, &previousBidder);
+            QString key;
+            BidderPtr bidder = parseBidderRecord(item, &previousBidder, &key);
             if (!bidder) {
                 ModelLog::line(QStringLiteral("Data.readAuctionState: invalid registered bidder record: ") +
                                maskBidderRecord(item));
@@ -495,7 +496,6 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                                    intText(i + 1) + QStringLiteral(" has fewer than 27 fields."));
             }
             previousBidder = bidder;
-            const QString key = Utils::toUpper(bidder->biddername);
             BidderPtr &known = htRegBidders[key];
             if (known) {
                 // The same name twice: the later record replaces the earlier one in place.

@@ -31,7 +31,7 @@ static QString BidderData::*const BIDDER_FIELDS[BIDDER_RECORD_FIELDS] = {
     &BidderData::creditLimit, &BidderData::creditRequested,
     &BidderData::paddleNumber};
 
-Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *previous)
+Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *previous, QString *upperName)
 {
     QStringView raw[BIDDER_RECORD_FIELDS];
     if (RecordFields(record, u'|').split(raw, BIDDER_RECORD_FIELDS) < BIDDER_RECORD_FIELDS)
@@ -81,6 +81,22 @@ Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *
             ++copies;
         }
     }
+    // The name's upper-cased form (the key of the indexes by name) joins them when it differs and is
+    // plain ASCII; any other text takes the general upper-casing.
+    bool upperInBlock = false;
+    if (upperName) {
+        const QStringView name = Utils::trim(raw[0]);
+        bool ascii = true;
+        for (QChar c : name) {
+            ascii = ascii && c.unicode() < 0x80;
+            upperInBlock = upperInBlock || char16_t(c.unicode() - u'a') < 26;
+        }
+        upperInBlock = upperInBlock && ascii;
+        if (upperInBlock) {
+            units += name.size();
+            ++copies;
+        }
+    }
     // The bidder's own texts share one allocation.
     TextBlock texts(units, copies);
     // Every member of a bidder has its initializer: no need to zero the object first.
@@ -103,6 +119,8 @@ Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *
             break;
         }
     }
+    if (upperName)
+        *upperName = upperInBlock ? texts.addAsciiUpper(b->biddername) : Utils::toUpper(b->biddername);
     return b;
 }
 

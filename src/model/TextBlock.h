@@ -48,6 +48,22 @@ public:
     {
         const qsizetype n = text.size();
         std::memcpy(next, text.utf16(), size_t(n) * sizeof(char16_t));
+        return taken(n);
+    }
+
+    // The same, with a to z made upper-case (text must be ASCII).
+    QString addAsciiUpper(QStringView text)
+    {
+        const qsizetype n = text.size();
+        const char16_t *from = text.utf16();
+        for (qsizetype i = 0; i < n; ++i)
+            next[i] = char16_t(from[i] - u'a') < 26 ? char16_t(from[i] - (u'a' - u'A')) : from[i];
+        return taken(n);
+    }
+
+private:
+    QString taken(qsizetype n)
+    {
         next[n] = u'\0';
         QString::DataPointer copy = std::as_const(block).data_ptr();
         copy.ptr = next;
@@ -56,7 +72,6 @@ public:
         return QString(std::move(copy));
     }
 
-private:
     QString block;
     char16_t *next = nullptr;
     char16_t *end = nullptr;
