@@ -384,10 +384,8 @@ TEST(InputQ, BatchesAsTheQueueStands)
     EXPECT_TRUE(block->isArrayBlock);
     EXPECT_EQ(block->texts, QStringList({"a", "b"}));
     EXPECT_EQ(q.deQueue()->texts, QStringList({"w2"}));
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(50ms);
-        q.stopDeQueue();
-    });
+    // Stopping is remembered: before or during the wait, the waiting take ends empty.
+    std::thread stopper([&] { q.stopDeQueue(); });
     EXPECT_FALSE(q.deQueue().has_value());
     stopper.join();
 }
