@@ -30,9 +30,9 @@ inline void check(const Data &data)
         require(!seen.contains(key));
         seen.insert(key);
         require(data.htLots.value(key) == lot);
-        require(lot->vtOffers.size() == lot->htOffersByName.size());
+        // One offer per bidder, each found by its bidder's name.
         for (const Lot::OfferPtr &offer : lot->vtOffers)
-            require(lot->htOffersByName.value(offer->bidderName.toUpper()) == offer);
+            require(lot->getOffer(offer->bidderName) == offer);
     }
     require(data.vtGroupOrSets.size() == data.htGroupOrSets.size());
     for (auto it = data.htGroupOrSets.begin(); it != data.htGroupOrSets.end(); ++it) {

@@ -17,8 +17,11 @@ static void checkConsistent(const Data &d)
     if (d.vtLots.size() != d.htLots.size() || d.vtRegBidders.size() != d.htRegBidders.size())
         std::abort();
     for (const auto &lot : d.vtLots) {
-        if (d.htLots.value(lot->lotNo.toUpper()) != lot || lot->vtOffers.size() != lot->htOffersByName.size())
+        if (d.htLots.value(lot->lotNo.toUpper()) != lot)
             std::abort();
+        for (const auto &offer : lot->vtOffers)
+            if (lot->getOffer(offer->bidderName) != offer)
+                std::abort();
     }
 }
 

@@ -261,6 +261,27 @@ QString Utils::toUpper(const QString &s)
     return upper;
 }
 
+bool Utils::sameUpper(const QString &a, const QString &b)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(a.constData());
+    const char16_t *q = reinterpret_cast<const char16_t *>(b.constData());
+    const qsizetype n = a.size();
+    // Outside ASCII a letter may upper-case to another length or to an ASCII letter.
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] >= 0x80)
+            return toUpper(a) == toUpper(b);
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (q[i] >= 0x80)
+            return toUpper(a) == toUpper(b);
+    if (b.size() != n)
+        return false;
+    const auto up = [](char16_t c) { return char16_t(c - u'a') < 26 ? char16_t(c - (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < n; ++i)
+        if (up(p[i]) != up(q[i]))
+            return false;
+    return true;
+}
+
 QString Utils::trimLeft(const QString &s)
 {
     qsizetype b = 0;

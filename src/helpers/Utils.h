@@ -70,6 +70,8 @@ public:
     static QStringView trim(QStringView s);
     // s.toUpper(), without its table lookups for the ASCII texts that most names and numbers are.
     static QString toUpper(const QString &s);
+    // toUpper(a) == toUpper(b), without a copy when both are ASCII.
+    static bool sameUpper(const QString &a, const QString &b);
     static QString trimLeft(const QString &s);
     static QString trimRight(const QString &s);
 

@@ -349,7 +349,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                 }
                 const QString bidderName = p[0].toString();
                 // (A lot's first offer has nothing to be compared with.)
-                if (!lot.htOffersByName.isEmpty() && lot.getOffer(bidderName))
+                if (!lot.vtOffers.isEmpty() && lot.getOffer(bidderName))
                     return waitAndFail(QStringLiteral("Lot ") + lot.lotNo +
                                        QStringLiteral(" has more than one offer for the same bidder (") +
                                        bidderName + QStringLiteral(")."));

@@ -35,11 +35,18 @@ Lot::Lot(const Lot &src, bool withBidsAndOffers)
         return;
     vtBids = src.vtBids;
     vtOffers.reserve(src.vtOffers.size());
-    for (const OfferPtr &o : src.vtOffers) {
-        auto copy = std::make_shared<OneOffer>(*o);
-        vtOffers.append(copy);
-        htOffersByName.insert(copy->bidderName.toUpper(), copy);
-    }
+    for (const OfferPtr &o : src.vtOffers)
+        vtOffers.append(std::make_shared<OneOffer>(*o));
+    if (vtOffers.size() >= INDEXED_FROM)
+        indexOffers();
+}
+
+void Lot::indexOffers()
+{
+    htOffersByName.clear();
+    htOffersByName.reserve(vtOffers.size());
+    for (const OfferPtr &o : std::as_const(vtOffers))
+        htOffersByName.insert(Utils::toUpper(o->bidderName), o);
 }
 
 void Lot::addOffer(const OfferPtr &offer)
@@ -53,7 +60,10 @@ void Lot::addOffer(const OfferPtr &offer)
         }
     }
     vtOffers.insert(at, offer);
-    htOffersByName.insert(Utils::toUpper(offer->bidderName), offer);
+    if (!htOffersByName.isEmpty())
+        htOffersByName.insert(Utils::toUpper(offer->bidderName), offer);
+    else if (vtOffers.size() >= INDEXED_FROM)
+        indexOffers();
 }
 
 void Lot::addOffer(const QString &bidderName, double amount, double qtyOri, const QString &isPriceEachOri,
@@ -139,7 +149,12 @@ Lot::OfferPtr Lot::getMaxAdjustedOffer()
 
 Lot::OfferPtr Lot::getOffer(const QString &bidderName) const
 {
-    return htOffersByName.value(Utils::toUpper(bidderName));
+    if (!htOffersByName.isEmpty())
+        return htOffersByName.value(Utils::toUpper(bidderName));
+    for (const OfferPtr &o : vtOffers)
+        if (Utils::sameUpper(o->bidderName, bidderName))
+            return o;
+    return {};
 }
 
 QList<Lot::OfferPtr> Lot::getSortedAdjustedOffers()
@@ -220,7 +235,9 @@ void Lot::removeAllOffers()
 void Lot::removeOffer(const OfferPtr &offer)
 {
     vtOffers.removeOne(offer);
-    const QString key = offer->bidderName.toUpper();
+    if (htOffersByName.isEmpty())
+        return;
+    const QString key = Utils::toUpper(offer->bidderName);
     if (htOffersByName.value(key) == offer)
         htOffersByName.remove(key);
 }

@@ -81,9 +81,9 @@ public:
     int nbBids = 0;
 
     QList<OneBid> vtBids;
-    // Kept in OneOffer order of raw amount (see addOffer); by upper-cased bidder name.
+    // Kept in OneOffer order of raw amount (see addOffer); one per bidder (upper-cased name).
+    // Changed only through addOffer, removeOffer and removeAllOffers, which keep the index.
     QList<OfferPtr> vtOffers;
-    QHash<QString, OfferPtr> htOffersByName;
 
     void addOffer(const OfferPtr &offer);
     void addOffer(const QString &bidderName, double amount, double qtyOri, const QString &isPriceEachOri,
@@ -116,5 +116,12 @@ public:
     mutable qsizetype listPosHint = -1;
 
 private:
+    // Most lots have no offer or a few: those are searched in the list; the index by upper-cased
+    // name is made only for a lot with more than this many.
+    static constexpr qsizetype INDEXED_FROM = 9;
+    void indexOffers();
+
     bool qtyAllowsChoice() const;
+
+    QHash<QString, OfferPtr> htOffersByName;
 };

@@ -96,6 +96,30 @@ TEST(UtilsText, ToUpperIsQStringToUpper)
     }
 }
 
+// Every pair of these, compared as Utils::sameUpper does and as their upper-cased copies are.
+TEST(UtilsText, SameUpperAgreesWithComparingUpperCasedCopies)
+{
+    const QStringList texts{QString(),
+                            QStringLiteral(""),
+                            QStringLiteral("abc"),
+                            QStringLiteral("ABC"),
+                            QStringLiteral("AbC"),
+                            QStringLiteral("abcd"),
+                            QStringLiteral("[a]{z}`@"),
+                            QStringLiteral("[A]{Z}`@"),
+                            QStringLiteral("stra\u00dfe"),
+                            QStringLiteral("STRASSE"),
+                            QStringLiteral("k\u212a"),
+                            QStringLiteral("\u0131i"),
+                            QStringLiteral("II"),
+                            QStringLiteral("\u017F"),
+                            QStringLiteral("S")};
+    for (const QString &a : texts)
+        for (const QString &b : texts)
+            EXPECT_EQ(Utils::sameUpper(a, b), a.toUpper() == b.toUpper())
+                << a.toStdString() << " / " << b.toStdString();
+}
+
 TEST(UtilsText, NumbersReadFromViewsAsFromTexts)
 {
     const QString record = QStringLiteral("12| -7 |1.5e3|x|2147483648|");

@@ -673,7 +673,8 @@ TEST_P(AuctionStateFailure, GivesItsTextAndTheWaitingRule)
     EXPECT_EQ(d.vtLots.size(), d.htLots.size());
     EXPECT_EQ(d.vtRegBidders.size(), d.htRegBidders.size());
     for (const auto &lot : d.vtLots)
-        EXPECT_EQ(lot->vtOffers.size(), lot->htOffersByName.size());
+        for (const auto &offer : lot->vtOffers)
+            EXPECT_EQ(lot->getOffer(offer->bidderName), offer);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFailure, AuctionStateFailure, ::testing::ValuesIn(failureCases),

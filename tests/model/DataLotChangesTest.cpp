@@ -249,7 +249,6 @@ TEST_P(DataLotActionKinds, AppliesTheActionToEveryListedLot)
     EXPECT_EQ(one->highBid, c.bidsCleared ? QStringLiteral("0.0") : QStringLiteral("20.0"));
     EXPECT_EQ(one->highBidder.isEmpty(), c.bidsCleared);
     EXPECT_EQ(one->vtOffers.isEmpty(), c.offersCleared);
-    EXPECT_EQ(one->htOffersByName.isEmpty(), c.offersCleared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataLotActionKinds,

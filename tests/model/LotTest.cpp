@@ -65,7 +65,6 @@ TEST(LotOffers, InsertionKeepsDescendingAmountAndArrivalOrderForEqualOnes)
     for (const auto &o : lot.vtOffers)
         order << o->bidderName;
     EXPECT_EQ(order, (QStringList{"b", "a", "c", "d"}));
-    EXPECT_EQ(lot.htOffersByName.size(), 4);
     EXPECT_EQ(lot.getOffer(QStringLiteral("B"))->amount, 80);
 }
 
@@ -76,7 +75,6 @@ TEST(LotOffers, ReplacingAnOfferKeepsOneOfferPerBidder)
     lot.addOffer(QStringLiteral("bob"), 60, 1, QStringLiteral("yes"), 2);
     lot.addOffer(QStringLiteral("ANN"), 70, 2, QStringLiteral("no"), 3, QStringLiteral("now"));
     ASSERT_EQ(lot.vtOffers.size(), 2);
-    EXPECT_EQ(lot.htOffersByName.size(), 2);
     EXPECT_EQ(lot.vtOffers[0]->bidderName, "Ann");
     EXPECT_EQ(lot.vtOffers[0]->amount, 70);
     EXPECT_EQ(lot.vtOffers[0]->qtyOri, 2);
@@ -87,7 +85,46 @@ TEST(LotOffers, ReplacingAnOfferKeepsOneOfferPerBidder)
     EXPECT_FALSE(lot.getOffer(QStringLiteral("bob")));
     lot.removeAllOffers();
     EXPECT_FALSE(lot.hasOffer());
-    EXPECT_TRUE(lot.htOffersByName.isEmpty());
+    EXPECT_FALSE(lot.getOffer(QStringLiteral("ann")));
+}
+
+// A lot with a few offers is searched in its list, one with many through its index: both find an
+// offer by its name in any case, forget a removed one and keep one offer per bidder.
+TEST(LotOffers, FewAndManyOffersAreFoundAndReplacedAlike)
+{
+    for (const int count : {1, 8, 9, 30}) {
+        SCOPED_TRACE(count);
+        Lot lot;
+        for (int i = 0; i < count; ++i)
+            lot.addOffer(QStringLiteral("b%1").arg(i), 10 + i, 1, QStringLiteral("yes"), i);
+        lot.addOffer(QStringLiteral("Stra\u00dfe"), 5, 1, QStringLiteral("yes"), 99);
+        for (int i = 0; i < count; ++i) {
+            const Lot::OfferPtr o = lot.getOffer(QStringLiteral("B%1").arg(i));
+            ASSERT_TRUE(o);
+            EXPECT_EQ(o->amount, 10 + i);
+        }
+        ASSERT_TRUE(lot.getOffer(QStringLiteral("STRASSE")));
+        EXPECT_FALSE(lot.getOffer(QStringLiteral("b")));
+
+        lot.addOffer(QStringLiteral("B0"), 500, 1, QStringLiteral("yes"), 100);
+        EXPECT_EQ(lot.vtOffers.size(), count + 1);
+        EXPECT_EQ(lot.vtOffers.first()->amount, 500);
+        EXPECT_EQ(lot.getOffer(QStringLiteral("b0")), lot.vtOffers.first());
+
+        lot.removeOffer(lot.getOffer(QStringLiteral("strasse")));
+        EXPECT_FALSE(lot.getOffer(QStringLiteral("Stra\u00dfe")));
+        EXPECT_EQ(lot.vtOffers.size(), count);
+
+        const Lot copy(lot, true);
+        ASSERT_TRUE(copy.getOffer(QStringLiteral("b0")));
+        EXPECT_NE(copy.getOffer(QStringLiteral("b0")), lot.getOffer(QStringLiteral("b0")));
+        EXPECT_EQ(copy.getOffer(QStringLiteral("b0"))->amount, 500);
+
+        lot.removeAllOffers();
+        EXPECT_FALSE(lot.getOffer(QStringLiteral("b0")));
+        lot.addOffer(QStringLiteral("b0"), 1, 1, QStringLiteral("yes"), 1);
+        EXPECT_EQ(lot.getOffer(QStringLiteral("B0"))->amount, 1);
+    }
 }
 
 TEST(LotOffers, MaximumAndSortedUseAdjustedAmountThenSequence)

@@ -99,6 +99,17 @@ struct StateReadRecord
         return out;
     }
 
+    // The lot's offers by upper-cased bidder name, as its lookup finds them.
+    static QString offerIndex(const Lot &l)
+    {
+        QHash<QString, Lot::OfferPtr> found;
+        for (const Lot::OfferPtr &o : l.vtOffers) {
+            const QString key = Utils::toUpper(o->bidderName);
+            found.insert(key, l.getOffer(key));
+        }
+        return index(found, l.vtOffers);
+    }
+
     // Appends the texts to out, each followed by "|".
     static void add(QString &out, const QString &s)
     {
@@ -185,8 +196,8 @@ struct StateReadRecord
             add(out, o->qty);
             add(out, o->seqNo);
         }
-        if (!l.htOffersByName.isEmpty())
-            out += QStringLiteral("\n  offerIndex ") + index(l.htOffersByName, l.vtOffers);
+        if (!l.vtOffers.isEmpty())
+            out += QStringLiteral("\n  offerIndex ") + offerIndex(l);
         return out;
     }
 
