@@ -3,6 +3,7 @@
 #include "AuctioneerInfo.h"
 #include "BidderData.h"
 #include "Lot.h"
+#include "NameIndex.h"
 
 #include <QHash>
 #include <QList>
@@ -57,7 +58,7 @@ public:
     // Lots, in sale order; the list is absent (hasLotList off) until the first Auction State.
     bool hasLotList = false;
     QList<LotPtr> vtLots;
-    QHash<QString, LotPtr> htLots; // upper-cased lot number
+    NameIndex<LotPtr> htLots; // upper-cased lot number
     int currLotIdx = WAITING_FOR_STATE;
     QString currLotLongDesc;
     int largestLotWidth = 0;
@@ -71,9 +72,9 @@ public:
     // Bidders. The registered list is absent (hasRegBidderList off) until the first Auction State.
     bool hasRegBidderList = false;
     QList<BidderPtr> vtRegBidders;
-    QHash<QString, BidderPtr> htRegBidders; // upper-cased bidder name
-    QStringList vtBidders;                  // logged in, sorted by upper-cased name
-    bool hasBidders2 = false;               // vtBidders2 is absent until the participants tab freezes
+    NameIndex<BidderPtr> htRegBidders; // upper-cased bidder name
+    QStringList vtBidders;             // logged in, sorted by upper-cased name
+    bool hasBidders2 = false;          // vtBidders2 is absent until the participants tab freezes
     QStringList vtBidders2;
     QStringList vtOBBidders; // on behalf, sorted by upper-cased name
     int nbBiddersAll = 0;

@@ -268,7 +268,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     }
     vtLots = QList<LotPtr>();
     vtLots.reserve(reserveFor(nbLots) + 100);
-    htLots = QHash<QString, LotPtr>();
+    htLots = NameIndex<LotPtr>();
     htLots.reserve(reserveFor(nbLots) + 100);
     hasLotList = true;
     vtGroupOrSets = QList<GroupOrSetPtr>();
@@ -473,7 +473,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         }
         vtRegBidders = QList<BidderPtr>();
         vtRegBidders.reserve(reserveFor(qint64(r) * 5 / 4));
-        htRegBidders = QHash<QString, BidderPtr>();
+        htRegBidders = NameIndex<BidderPtr>();
         htRegBidders.reserve(reserveFor(r) + 100);
         hasRegBidderList = true;
         show(status, QStringLiteral("Reading ") + Utils::splitNum(r) + QStringLiteral(" users"));

@@ -83,8 +83,8 @@ struct StateReadRecord
             out << t(s);
         return QStringLiteral("[") + out.join(QLatin1Char(',')) + QStringLiteral("]");
     }
-    template <typename Ptr>
-    static QString index(const QHash<QString, Ptr> &hash, const QList<Ptr> &list)
+    template <typename Index, typename Ptr>
+    static QString index(const Index &hash, const QList<Ptr> &list)
     {
         std::unordered_map<const void *, qsizetype> positions;
         for (qsizetype i = 0; i < list.size(); ++i)
