@@ -281,41 +281,71 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     {
         Percent percent(progress);
         LotRecords records;
-        for (int i = 0; i < nbLots; ++i) {
-            percent.step(i, nbLots);
-            NEXT_ITEM();
-            const qsizetype found = records.split(item);
-            if (found < LOT_RECORD_FIELDS)
-                return waitAndFail(ARROR + QStringLiteral("Lot record number ") + intText(i + 1) +
-                                   QStringLiteral(" has ") + intText(found) +
-                                   QStringLiteral(" fields instead of ") + intText(LOT_RECORD_FIELDS) +
-                                   QLatin1Char('.'));
-            Data::LotPtr lot = records.make();
-            if (lot->qtyChoiceMin < 0)
-                return waitAndFail(QStringLiteral("Invalid Minimum quantity received for QtyChoice lot ") +
-                                   lot->lotNo + QStringLiteral(". Qty=") + records.field(14).toString());
-            if (lot->qtyChoiceSelectedQtyFromWinner < 0)
-                return waitAndFail(
-                    QStringLiteral("Invalid qtyChoiceSelectedQtyFromWinner received for QtyChoice lot ") +
-                    lot->lotNo + QStringLiteral(". Qty=") + records.field(17).toString());
-
-            // The lot index keeps one lot per number; a second lot under the same number would
-            // leave the list and the index disagreeing.
-            LotPtr &indexed = htLots[Utils::toUpper(lot->lotNo)];
+        // A lot is entered one record late: the slot where its lookup in the index starts is fetched
+        // while the next record is read and made. Whatever ends the loop enters the pending lot
+        // first, so that the model, the texts shown and the answer are those of entering each lot
+        // at once (a lot repeated before a fault is the fault met first).
+        LotPtr pending;
+        QString pendingKey;
+        quint32 pendingHash = 0;
+        // False, with nothing changed, for a second lot under the same number: the list and the
+        // index would disagree.
+        const auto enterPending = [&]() {
+            LotPtr &indexed = htLots.at(pendingKey, pendingHash);
             if (indexed)
-                return waitAndFail(ARROR + QStringLiteral("Lot ") + lot->lotNo +
-                                   QStringLiteral(" is present more than once."));
-            indexed = lot;
-            if (!atLeastOneLotHasNonZeroAsking && records.askingNotZero(*lot))
+                return false;
+            indexed = pending;
+            const Lot &lot = *pending;
+            if (!atLeastOneLotHasNonZeroAsking && records.askingNotZero(lot))
                 atLeastOneLotHasNonZeroAsking = true;
-            if (!lot->headLotNoGroupOrSet.isEmpty())
-                addToGroupOrSetTable(lot->headLotNoGroupOrSet, lot->typeOfGroupOrSetFile, lot->lotNo);
-            if (mayWiden(lot->lotNo, largestLotWidth)) {
-                const int width = static_cast<int>(Utils::shrinkLotNo(Utils::expandLotNo(lot->lotNo)).size());
+            if (!lot.headLotNoGroupOrSet.isEmpty())
+                addToGroupOrSetTable(lot.headLotNoGroupOrSet, lot.typeOfGroupOrSetFile, lot.lotNo);
+            if (mayWiden(lot.lotNo, largestLotWidth)) {
+                const int width = static_cast<int>(Utils::shrinkLotNo(Utils::expandLotNo(lot.lotNo)).size());
                 largestLotWidth = std::max(largestLotWidth, width);
             }
-            vtLots.append(std::move(lot));
+            vtLots.append(std::move(pending));
+            return true;
+        };
+        const auto repeated = [&]() {
+            // (Met before the record read after it, whose stream fault is not the answer.)
+            streamError = false;
+            return waitAndFail(ARROR + QStringLiteral("Lot ") + pending->lotNo +
+                               QStringLiteral(" is present more than once."));
+        };
+        for (int i = 0; i < nbLots; ++i) {
+            QString failure;
+            LotPtr lot;
+            if (!next()) {
+                failure = streamFailure();
+            } else if (const qsizetype found = records.split(item); found < LOT_RECORD_FIELDS) {
+                failure = waitAndFail(ARROR + QStringLiteral("Lot record number ") + intText(i + 1) +
+                                      QStringLiteral(" has ") + intText(found) +
+                                      QStringLiteral(" fields instead of ") + intText(LOT_RECORD_FIELDS) +
+                                      QLatin1Char('.'));
+            } else {
+                lot = records.make();
+                if (lot->qtyChoiceMin < 0)
+                    failure =
+                        waitAndFail(QStringLiteral("Invalid Minimum quantity received for QtyChoice lot ") +
+                                    lot->lotNo + QStringLiteral(". Qty=") + records.field(14).toString());
+                else if (lot->qtyChoiceSelectedQtyFromWinner < 0)
+                    failure = waitAndFail(
+                        QStringLiteral("Invalid qtyChoiceSelectedQtyFromWinner received for QtyChoice lot ") +
+                        lot->lotNo + QStringLiteral(". Qty=") + records.field(17).toString());
+            }
+            if (pending && !enterPending())
+                return repeated();
+            percent.step(i, nbLots);
+            if (!failure.isEmpty())
+                return failure;
+            pendingKey = Utils::toUpper(lot->lotNo);
+            pendingHash = htLots.hashOf(pendingKey);
+            htLots.prefetch(pendingHash);
+            pending = std::move(lot);
         }
+        if (pending && !enterPending())
+            return repeated();
         percent.done();
     }
 

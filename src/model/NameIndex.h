@@ -27,12 +27,21 @@ public:
     bool contains(const QString &key) const { return find(key, hashOf(key)) >= 0; }
     void insert(const QString &key, Ptr value) { (*this)[key] = std::move(value); }
     // The value under key, made empty when key is new.
-    Ptr &operator[](const QString &key)
+    Ptr &operator[](const QString &key) { return at(key, hashOf(key)); }
+    // For a caller that enters many keys: the hash of a key, and a hint to fetch the slot where its
+    // lookup starts while other work is done.
+    quint32 hashOf(const QString &key) const { return quint32(qHash(QStringView(key), seed)); }
+    void prefetch(quint32 hash) const
     {
-        const quint32 hash = hashOf(key);
-        qsizetype at = find(key, hash);
-        if (at >= 0)
-            return entries[size_t(table[size_t(at)].entry)].value;
+        if (!table.empty())
+            __builtin_prefetch(&table[hash & mask]);
+    }
+    // operator[] with the key's hash already at hand.
+    Ptr &at(const QString &key, quint32 hash)
+    {
+        const qsizetype found = find(key, hash);
+        if (found >= 0)
+            return entries[size_t(table[size_t(found)].entry)].value;
         // At most half full, so that probes stay short.
         if (2 * (entries.size() + 1) > table.size())
             rehash(std::max<size_t>(MIN_SLOTS, 2 * table.size()));
@@ -102,7 +111,6 @@ private:
         Ptr value;
     };
 
-    quint32 hashOf(const QString &key) const { return quint32(qHash(QStringView(key), seed)); }
     // The slot that holds key, or -1.
     qsizetype find(const QString &key, quint32 hash) const
     {

@@ -855,6 +855,97 @@ TEST_F(AuctionState, BadModifiedUtf8IsAnError)
     EXPECT_EQ(d.currLotIdx, -9);
 }
 
+// Each fault of the lot list is met where it stands: a lot repeated just before a fault (a bad record,
+// a bad quantity, the stream ending) is the answer, and the lots before the fault are all entered.
+TEST_F(AuctionState, ALotListFaultIsMetAtItsRecordWhateverFollowsIt)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList lots;
+        bool cutAfterSecond; // the stream ends right after the second lot's record
+        QString error;
+        bool streamError;
+        qsizetype entered;
+    };
+    const QString shortRecord = QStringLiteral("SHORT");
+    const QString badQty = QStringLiteral("BADQTY");
+    const Case cases[] = {
+        {"repeatThenStreamEnds",
+         {"a1", "A1", "L3"},
+         true,
+         ARROR + "Lot A1 is present more than once.",
+         false,
+         1},
+        {"repeatThenShortRecord",
+         {"a1", "A1", shortRecord},
+         false,
+         ARROR + "Lot A1 is present more than once.",
+         false,
+         1},
+        {"repeatThenBadQuantity",
+         {"a1", "A1", badQty},
+         false,
+         ARROR + "Lot A1 is present more than once.",
+         false,
+         1},
+        {"shortRecordAfterALot",
+         {"a1", shortRecord, "L3"},
+         false,
+         ARROR + "Lot record number 2 has 2 fields instead of 31.",
+         false,
+         1},
+        {"badQuantityAfterALot",
+         {"a1", badQty, "L3"},
+         false,
+         "Invalid Minimum quantity received for QtyChoice lot BADQTY. Qty=-2",
+         false,
+         1},
+        {"streamEndsAfterTwoLots", {"a1", "b2", "L3"}, true, "", true, 2},
+        {"repeatIsTheLastLot",
+         {"a1", "b2", "B2"},
+         false,
+         ARROR + "Lot B2 is present more than once.",
+         false,
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        B b = fullState();
+        b.lots.clear();
+        for (const QString &no : c.lots) {
+            b.lots << B::LotDesc::make(no);
+            if (no == shortRecord)
+                b.lots.last().rawRecord = shortRecord + QStringLiteral("|title|");
+            if (no == badQty)
+                b.lots.last().qtyChoiceMin = QStringLiteral("-2");
+        }
+        QByteArray bytes = b.plain();
+        if (c.cutAfterSecond) {
+            // A frame is its length in two bytes, then its bytes.
+            const QByteArray record = c.lots[1].toLatin1() + '|';
+            const qsizetype at = bytes.indexOf(record);
+            ASSERT_GT(at, 2);
+            const qsizetype length = (uchar(bytes[at - 2]) << 8) | uchar(bytes[at - 1]);
+            bytes.truncate(at + length);
+        }
+        Data fresh(true, true, true, false);
+        ByteArrayFrameInput in(bytes);
+        bool streamError = false;
+        const QString err = fresh.readAuctionState(in, std::make_shared<IncMap>(), {}, {}, 0, &streamError);
+        if (c.streamError)
+            EXPECT_FALSE(err.isEmpty());
+        else
+            EXPECT_EQ(err, c.error);
+        EXPECT_EQ(streamError, c.streamError);
+        EXPECT_EQ(fresh.currLotIdx, -9);
+        ASSERT_EQ(fresh.vtLots.size(), c.entered);
+        EXPECT_EQ(fresh.htLots.size(), c.entered);
+        for (const auto &lot : fresh.vtLots)
+            EXPECT_EQ(fresh.htLots.value(lot->lotNo.toUpper()), lot);
+    }
+}
+
 TEST_F(AuctionState, AHugeCountReservesNothingUpFront)
 {
     Data d(true, true, true, false);
