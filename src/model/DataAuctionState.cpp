@@ -514,19 +514,14 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         // (Keyed by the bidder itself: no name is upper-cased or compared again.)
         QHash<const BidderData *, qsizetype> listIndex;
         bool indexed = false;
-        for (int i = 0; i < r; ++i) {
-            percent.step(i, r);
-            NEXT_ITEM();
-            QString key;
-            BidderPtr bidder = parseBidderRecord(item, &previousBidder, &key);
-            if (!bidder) {
-                ModelLog::line(QStringLiteral("Data.readAuctionState: invalid registered bidder record: ") +
-                               maskBidderRecord(item));
-                return waitAndFail(ARROR + QStringLiteral("Registered bidder record number ") +
-                                   intText(i + 1) + QStringLiteral(" has fewer than 27 fields."));
-            }
-            previousBidder = bidder;
-            BidderPtr &known = htRegBidders[key];
+        // As with the lots, a bidder is entered one record late, its slot in the index fetched while
+        // the next record is read; a repeated name is no fault, so every way out just enters it first.
+        BidderPtr pending;
+        QString pendingKey;
+        quint32 pendingHash = 0;
+        const auto enterPending = [&]() {
+            BidderPtr bidder = std::move(pending);
+            BidderPtr &known = htRegBidders.at(pendingKey, pendingHash);
             if (known) {
                 // The same name twice: the later record replaces the earlier one in place.
                 if (!indexed) {
@@ -547,7 +542,30 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                 known = bidder;
                 vtRegBidders.append(std::move(bidder));
             }
+        };
+        for (int i = 0; i < r; ++i) {
+            percent.step(i, r);
+            const bool read = next();
+            QString key;
+            BidderPtr bidder = read ? parseBidderRecord(item, &previousBidder, &key) : nullptr;
+            if (pending)
+                enterPending();
+            if (!read)
+                return streamFailure();
+            if (!bidder) {
+                ModelLog::line(QStringLiteral("Data.readAuctionState: invalid registered bidder record: ") +
+                               maskBidderRecord(item));
+                return waitAndFail(ARROR + QStringLiteral("Registered bidder record number ") +
+                                   intText(i + 1) + QStringLiteral(" has fewer than 27 fields."));
+            }
+            previousBidder = bidder;
+            pendingKey = std::move(key);
+            pendingHash = htRegBidders.hashOf(pendingKey);
+            htRegBidders.prefetch(pendingHash);
+            pending = std::move(bidder);
         }
+        if (pending)
+            enterPending();
         percent.done();
     }
 
