@@ -8,6 +8,7 @@
 #include "ModelLog.h"
 #include "RecordFields.h"
 #include "SortedNames.h"
+#include "TextPool.h"
 #include "TimedAuctionSettings.h"
 #include "Utils.h"
 
@@ -361,6 +362,8 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         show(status, QStringLiteral("Reading offers"));
         show(progress, QString());
         Percent percent(progress);
+        // The same bidders make offers on many lots: one copy of each name.
+        TextPool offerNames;
         for (int i = 0; i < nbLots; ++i) {
             percent.step(i, nbLots);
             NEXT_ITEM();
@@ -377,7 +380,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                         return waitAndFail(QStringLiteral("Invalid offer received for lot ") + lot.lotNo +
                                            QStringLiteral(". Offer=") + entry.toString());
                 }
-                const QString bidderName = p[0].toString();
+                const QString bidderName = offerNames.get(p[0]);
                 // (A lot's first offer has nothing to be compared with.)
                 if (!lot.vtOffers.isEmpty() && lot.getOffer(bidderName))
                     return waitAndFail(QStringLiteral("Lot ") + lot.lotNo +
