@@ -292,7 +292,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         // False, with nothing changed, for a second lot under the same number: the list and the
         // index would disagree.
         const auto enterPending = [&]() {
-            LotPtr &indexed = htLots.at(pendingKey, pendingHash);
+            LotPtr &indexed = htLots.findOrAdd(pendingKey, pendingHash);
             if (indexed)
                 return false;
             indexed = pending;
@@ -524,7 +524,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         quint32 pendingHash = 0;
         const auto enterPending = [&]() {
             BidderPtr bidder = std::move(pending);
-            BidderPtr &known = htRegBidders.at(pendingKey, pendingHash);
+            BidderPtr &known = htRegBidders.findOrAdd(pendingKey, pendingHash);
             if (known) {
                 // The same name twice: the later record replaces the earlier one in place.
                 if (!indexed) {

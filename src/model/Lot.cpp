@@ -5,11 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-static bool equalsIgnoreCase(const QString &a, const QString &b)
-{
-    return a.toUpper() == b.toUpper();
-}
-
 Lot::Lot(const Lot &src, bool withBidsAndOffers)
     : lotNo(src.lotNo), title(src.title), estimation(src.estimation), html(src.html),
       smallimage(src.smallimage), smallimage2(src.smallimage2), largeimage(src.largeimage),
@@ -92,7 +87,7 @@ void Lot::addOffer(const QString &bidderName, double amount, double qtyOri, cons
 
 bool Lot::qtyAllowsChoice() const
 {
-    if (isGroup() || !equalsIgnoreCase(isPriceEach, QStringLiteral("yes")))
+    if (isGroup() || !Utils::sameUpper(isPriceEach, QStringLiteral("yes")))
         return false;
     return Utils::nbDec() > 0 || std::abs(Utils::getdouble(qty) - 1.0) >= Utils::delta;
 }
@@ -196,7 +191,7 @@ bool Lot::isGroup() const
 
 bool Lot::isGroupHead() const
 {
-    return isGroup() && equalsIgnoreCase(grLotNo, lotNo);
+    return isGroup() && Utils::sameUpper(grLotNo, lotNo);
 }
 
 bool Lot::isGroupSellableOrIsChoiceNoWinner() const
@@ -208,7 +203,7 @@ bool Lot::isGroupSellableOrIsChoiceNoWinner() const
 
 bool Lot::isQtyChoiceOneLot() const
 {
-    return equalsIgnoreCase(qtyChoice, QStringLiteral("yes")) && qtyAllowsChoice();
+    return Utils::sameUpper(qtyChoice, QStringLiteral("yes")) && qtyAllowsChoice();
 }
 
 bool Lot::isQtyChoiceNoWinnerYet() const

@@ -9,7 +9,7 @@
 #include <vector>
 
 // The model's index of lots and bidders by their upper-cased text: what QHash<QString, Ptr> did for
-// it, in a form a large Auction State enters quickly. The table keep each key's hash beside the
+// it, in a form a large Auction State enters quickly. The table keeps each key's hash beside the
 // entry's position, so that a probe reads keys only when the hashes agree (QHash compares a key at
 // every occupied bucket, and in a large sale each of those waits for memory); the entries lie side by
 // side in the order they came. Keys are compared exactly, as QHash does (a null and an empty text are
@@ -27,7 +27,7 @@ public:
     bool contains(const QString &key) const { return find(key, hashOf(key)) >= 0; }
     void insert(const QString &key, Ptr value) { (*this)[key] = std::move(value); }
     // The value under key, made empty when key is new.
-    Ptr &operator[](const QString &key) { return at(key, hashOf(key)); }
+    Ptr &operator[](const QString &key) { return findOrAdd(key, hashOf(key)); }
     // For a caller that enters many keys: the hash of a key, and a hint to fetch the slot where its
     // lookup starts while other work is done.
     quint32 hashOf(const QString &key) const { return quint32(qHash(QStringView(key), seed)); }
@@ -37,7 +37,7 @@ public:
             __builtin_prefetch(&table[hash & mask]);
     }
     // operator[] with the key's hash already at hand.
-    Ptr &at(const QString &key, quint32 hash)
+    Ptr &findOrAdd(const QString &key, quint32 hash)
     {
         const qsizetype found = find(key, hash);
         if (found >= 0)
