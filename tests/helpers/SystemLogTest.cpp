@@ -279,6 +279,8 @@ TEST_F(SystemLogTest, WhatIsPrintedBeforeExitReachesTheFile)
             QString error;
             SystemLog::create(logName, true, error).release();
             std::printf("last words, still in the stdio buffer");
+            // exit() skips the fixture's destructor: the child's own folder goes first.
+            tmp.remove();
             std::exit(3);
         },
         ::testing::ExitedWithCode(3), "");
