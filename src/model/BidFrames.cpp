@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
-QStringView BidFrames::append(QList<OneBid> &bids, const QString &frame)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+QStringView BidFrames::append(QList<OneBid> &bids, QStringView frame)
 {
     // Bids may come one per frame: grow geometrically, not to the exact size every time.
     const qsizetype wanted = bids.size() + RecordFields::count(frame, u'|') + 1;
@@ -46,5 +50,54 @@ QStringView BidFrames::append(QList<OneBid> &bids, const QString &frame)
         if (valid < got)
             return entries[valid];
     }
+    return {};
+}
+
+QStringView BidFrames::firstInvalid(QStringView frame)
+{
+    const char16_t *p = frame.utf16();
+    const qsizetype n = frame.size();
+    // The entry being read starts at start; comma is its first comma (-1: none yet). An entry is
+    // refused when nothing follows its first comma, as append() decides.
+    qsizetype start = 0;
+    qsizetype comma = -1;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i bar = _mm_set1_epi16(short(u'|'));
+    const __m128i sep = _mm_set1_epi16(short(u','));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 8));
+        const unsigned bars =
+            unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(lo, bar), _mm_cmpeq_epi16(hi, bar))));
+        const unsigned commas =
+            unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(lo, sep), _mm_cmpeq_epi16(hi, sep))));
+        for (unsigned events = bars | commas; events != 0; events &= events - 1) {
+            const int bit = __builtin_ctz(events);
+            const qsizetype at = i + bit;
+            if ((bars >> bit) & 1u) {
+                if (comma < 0 || comma + 1 >= at)
+                    return frame.sliced(start, at - start);
+                start = at + 1;
+                comma = -1;
+            } else if (comma < 0) {
+                comma = at;
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == u'|') {
+            if (comma < 0 || comma + 1 >= i)
+                return frame.sliced(start, i - start);
+            start = i + 1;
+            comma = -1;
+        } else if (p[i] == u',' && comma < 0) {
+            comma = i;
+        }
+    }
+    // (Nothing after a last delimiter is no entry.)
+    if (start < n && (comma < 0 || comma + 1 >= n))
+        return frame.sliced(start, n - start);
     return {};
 }

@@ -15,7 +15,9 @@ class BidFrames
 public:
     // Appends the bids of frame to bids; returns the first invalid entry (a name without an amount
     // after it), the bids before it appended, or a null view.
-    QStringView append(QList<OneBid> &bids, const QString &frame);
+    QStringView append(QList<OneBid> &bids, QStringView frame);
+    // The first entry of frame that append() would refuse, or a null view; reads the frame once.
+    static QStringView firstInvalid(QStringView frame);
 
 private:
     static constexpr qsizetype AT_ONCE = 64;

@@ -1,7 +1,7 @@
 // Reading the Auction State into the model.
 #include "Data.h"
 
-#include "BidFrames.h"
+#include "BidSection.h"
 #include "FrameInput.h"
 #include "IncMap.h"
 #include "LotRecords.h"
@@ -458,23 +458,26 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     show(progress, QString());
     {
         Percent percent(progress);
-        BidFrames frames;
+        // What was read is given to the lots on every way out.
+        BidSection bids(vtLots);
         for (int i = 0; i < nbLots; ++i) {
             percent.step(i, nbLots);
-            Lot &lot = *vtLots.at(i);
-            // The lots were made long before: ask for the next ones early.
-            if (i + 8 < nbLots)
-                __builtin_prefetch(&vtLots.at(i + 8)->vtBids);
             for (;;) {
-                NEXT_ITEM();
+                if (!next()) {
+                    bids.apply();
+                    return streamFailure();
+                }
                 if (item.isEmpty())
                     break;
-                const QStringView invalid = frames.append(lot.vtBids, item);
-                if (!invalid.isNull())
-                    return waitAndFail(QStringLiteral("Invalid bid received for lot ") + lot.lotNo +
+                const QStringView invalid = bids.add(i, item);
+                if (!invalid.isNull()) {
+                    bids.apply();
+                    return waitAndFail(QStringLiteral("Invalid bid received for lot ") + vtLots.at(i)->lotNo +
                                        QStringLiteral(". Bid=") + invalid.toString());
+                }
             }
         }
+        bids.apply();
         percent.done();
     }
 

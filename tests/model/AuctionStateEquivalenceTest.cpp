@@ -1,6 +1,7 @@
 // Every state of a corpus made from seeds, and the fuzz seeds, read into a model: the whole read (answer,
 // progress texts, log, model) must stay the one recorded in data/state_reads.txt. Set
 // GAVELSTAND_WRITE_STATE_READS=1 to record the reads of the reader as it is.
+#include "BidSection.h"
 #include "StateCorpus.h"
 #include "StateReadRecord.h"
 
@@ -59,17 +60,9 @@ QHash<QString, QString> recordedReads()
     return out;
 }
 
-TEST(AuctionStateEquivalence, EveryReadIsTheOneRecorded)
+void expectEveryReadRecorded()
 {
     const QList<NamedState> states = corpus();
-    if (qEnvironmentVariableIsSet("GAVELSTAND_WRITE_STATE_READS")) {
-        QFile f(recordedReadsPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
-        QTextStream out(&f);
-        for (const NamedState &s : states)
-            out << s.name << ' ' << StateReadRecord::read(s.state.bytes, s.state.useOffers).digest() << '\n';
-        return;
-    }
     const QHash<QString, QString> recorded = recordedReads();
     ASSERT_EQ(recorded.size(), states.size())
         << "no list of recorded reads at " << recordedReadsPath().toStdString();
@@ -83,6 +76,32 @@ TEST(AuctionStateEquivalence, EveryReadIsTheOneRecorded)
                 break;
         }
     }
+}
+
+TEST(AuctionStateEquivalence, EveryReadIsTheOneRecorded)
+{
+    if (qEnvironmentVariableIsSet("GAVELSTAND_WRITE_STATE_READS")) {
+        const QList<NamedState> states = corpus();
+        QFile f(recordedReadsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        QTextStream out(&f);
+        for (const NamedState &s : states)
+            out << s.name << ' ' << StateReadRecord::read(s.state.bytes, s.state.useOffers).digest() << '\n';
+        return;
+    }
+    expectEveryReadRecorded();
+}
+
+// The same reads with the bids of even the smallest state shared out to threads, a few lots each.
+TEST(AuctionStateEquivalence, EveryReadIsTheOneRecordedWithBidsGivenOnThreads)
+{
+    const qsizetype units = BidSection::unitsPerThread;
+    const int threads = BidSection::maxThreads;
+    BidSection::unitsPerThread = 1;
+    BidSection::maxThreads = 4;
+    expectEveryReadRecorded();
+    BidSection::unitsPerThread = units;
+    BidSection::maxThreads = threads;
 }
 
 } // namespace

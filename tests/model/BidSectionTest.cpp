@@ -1,0 +1,128 @@
+#include "BidSection.h"
+#include "BidFrames.h"
+#include "InParts.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+QString randomText(std::mt19937 &gen, const QString &alphabet, int maxSize)
+{
+    QString s;
+    const int n = std::uniform_int_distribution<int>(0, maxSize)(gen);
+    for (int i = 0; i < n; ++i)
+        s += alphabet[std::uniform_int_distribution<int>(0, int(alphabet.size()) - 1)(gen)];
+    return s;
+}
+
+// The bids of every lot as "name=amount" texts, in order.
+QList<QStringList> bidsOf(const QList<std::shared_ptr<Lot>> &lots)
+{
+    QList<QStringList> out;
+    for (const auto &lot : lots) {
+        QStringList bids;
+        for (const OneBid &b : lot->vtBids)
+            bids << b.bidderName + u'=' + b.amount;
+        out << bids;
+    }
+    return out;
+}
+
+} // namespace
+
+// The check made while frames are read must refuse exactly the entry that reading them refuses,
+// wherever the delimiters fall (the long frames are read sixteen units at a time).
+TEST(BidFrames, TheCheckFindsTheEntryThatAppendingRefuses)
+{
+    std::mt19937 gen(7);
+    const QString alphabet = QStringLiteral("ab,|,|\u00e9");
+    QStringList frames = {"", "|", "a", "a,", "a,1", "a,1|", "a,1||b,2", ",1", ",", "a,1,x|b,,", "a,1|b"};
+    for (int i = 0; i < 20000; ++i)
+        frames << randomText(gen, alphabet, 48);
+    for (const QString &frame : frames) {
+        QList<OneBid> bids;
+        BidFrames reader;
+        const QStringView refused = reader.append(bids, frame);
+        const QStringView found = BidFrames::firstInvalid(frame);
+        ASSERT_EQ(found.isNull(), refused.isNull()) << frame.toStdString();
+        if (!found.isNull()) {
+            EXPECT_EQ(found.utf16(), refused.utf16()) << frame.toStdString();
+            EXPECT_EQ(found.size(), refused.size()) << frame.toStdString();
+        }
+    }
+}
+
+TEST(BidSection, LotsGetTheSameBidsInOrderOnThreadsAsOnOne)
+{
+    std::mt19937 gen(11);
+    // Frames of valid bids for 300 lots, some with none, some with several frames; then the same
+    // with the last frame cut at an invalid entry.
+    QList<std::pair<qsizetype, QString>> frames;
+    for (qsizetype lot = 0; lot < 300; ++lot) {
+        const int count = std::uniform_int_distribution<int>(0, 4)(gen);
+        for (int f = 0; f < count; ++f) {
+            QStringList entries;
+            const int bids = std::uniform_int_distribution<int>(1, 30)(gen);
+            for (int b = 0; b < bids; ++b)
+                entries
+                    << QStringLiteral("b%1,%2.0").arg(std::uniform_int_distribution<int>(0, 400)(gen)).arg(b);
+            frames.append({lot, entries.join(u'|')});
+        }
+    }
+    const auto readAll = [&](qsizetype unitsPerThread, bool cutLast) {
+        QList<std::shared_ptr<Lot>> lots;
+        for (int i = 0; i < 300; ++i)
+            lots << std::make_shared<Lot>();
+        const qsizetype units = BidSection::unitsPerThread;
+        BidSection::unitsPerThread = unitsPerThread;
+        {
+            BidSection section(lots);
+            for (qsizetype k = 0; k < frames.size(); ++k) {
+                QString frame = frames[k].second;
+                if (cutLast && k + 1 == frames.size())
+                    frame += QStringLiteral("|nameOnly|b1,1.0");
+                // The section keeps its own copies: the buffer is overwritten at once, as the reader's is.
+                const QStringView refused = section.add(frames[k].first, frame);
+                EXPECT_EQ(refused.isNull(), !(cutLast && k + 1 == frames.size()));
+                frame.fill(u'#');
+            }
+            section.apply();
+        }
+        BidSection::unitsPerThread = units;
+        return bidsOf(lots);
+    };
+    const QList<QStringList> alone = readAll(qsizetype(1) << 40, false);
+    qsizetype total = 0;
+    for (const QStringList &l : alone)
+        total += l.size();
+    ASSERT_GT(total, 3000);
+    EXPECT_EQ(readAll(1, false), alone);
+    EXPECT_EQ(readAll(500, false), alone);
+    // The entries before the refused one are kept; nothing after it.
+    const QList<QStringList> cut = readAll(1, true);
+    EXPECT_EQ(cut, alone);
+    EXPECT_EQ(readAll(qsizetype(1) << 40, true), cut);
+}
+
+TEST(InParts, EveryPartRunsAndAFailureIsThrownOnceAllHaveEnded)
+{
+    for (int parts : {0, 1, 2, 5}) {
+        std::atomic<int> ran{0};
+        inParts(parts, [&](int) { ++ran; });
+        EXPECT_EQ(ran.load(), parts);
+    }
+    std::atomic<int> ended{0};
+    EXPECT_THROW(inParts(4,
+                         [&](int part) {
+                             ++ended;
+                             if (part == 2)
+                                 throw std::runtime_error("part 2");
+                         }),
+                 std::runtime_error);
+    EXPECT_EQ(ended.load(), 4);
+}
