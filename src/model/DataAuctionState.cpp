@@ -5,6 +5,7 @@
 #include "FrameInput.h"
 #include "IncMap.h"
 #include "LotRecords.h"
+#include "LotSection.h"
 #include "ModelLog.h"
 #include "RecordFields.h"
 #include "SortedNames.h"
@@ -101,17 +102,6 @@ constexpr QChar DL2_CHAR = u',';
 
 const QString YES = QStringLiteral("yes");
 const QString NO = QStringLiteral("no");
-
-// The shown form of a plain ASCII lot number is never longer than the number trimmed, so most
-// lots need not be expanded and shrunk to know that they do not widen the column.
-bool mayWiden(const QString &lotNo, int width)
-{
-    for (QChar c : lotNo) {
-        if (c.unicode() > 0x7E || c == u'[')
-            return true;
-    }
-    return Utils::trim(lotNo).size() > width;
-}
 
 } // namespace
 
@@ -281,71 +271,95 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     show(progress, QString());
     {
         Percent percent(progress);
-        LotRecords records;
+        LotSection section(nbLots, [this](const QString &key) { return htLots.hashOf(key); });
         // A lot is entered one record late: the slot where its lookup in the index starts is fetched
-        // while the next record is read and made. Whatever ends the loop enters the pending lot
-        // first, so that the model, the texts shown and the answer are those of entering each lot
-        // at once (a lot repeated before a fault is the fault met first).
-        LotPtr pending;
-        QString pendingKey;
-        quint32 pendingHash = 0;
+        // while the next record is taken. Whatever ends the loop enters the pending lot first, so
+        // that the model, the texts shown and the answer are those of entering each lot at once (a
+        // lot repeated before a fault is the fault met first).
+        LotSection::Made pending;
         // False, with nothing changed, for a second lot under the same number: the list and the
         // index would disagree.
         const auto enterPending = [&]() {
-            LotPtr &indexed = htLots.findOrAdd(pendingKey, pendingHash);
+            LotPtr &indexed = htLots.findOrAdd(std::move(pending.key), pending.hash);
             if (indexed)
                 return false;
-            indexed = pending;
-            const Lot &lot = *pending;
-            if (!atLeastOneLotHasNonZeroAsking && records.askingNotZero(lot))
+            indexed = std::move(pending.again);
+            if (pending.askingNotZero)
                 atLeastOneLotHasNonZeroAsking = true;
-            if (!lot.headLotNoGroupOrSet.isEmpty())
+            const Lot &lot = *pending.lot;
+            if (pending.inGroupOrSet)
                 addToGroupOrSetTable(lot.headLotNoGroupOrSet, lot.typeOfGroupOrSetFile, lot.lotNo);
-            if (mayWiden(lot.lotNo, largestLotWidth)) {
+            // (The shown form of a plain lot number is never longer than the number trimmed.)
+            if (pending.plainWidth < 0 || pending.plainWidth > largestLotWidth) {
                 const int width = static_cast<int>(Utils::shrinkLotNo(Utils::expandLotNo(lot.lotNo)).size());
                 largestLotWidth = std::max(largestLotWidth, width);
             }
-            vtLots.append(std::move(pending));
+            vtLots.append(std::move(pending.lot));
             return true;
         };
         const auto repeated = [&]() {
             // (Met before the record read after it, whose stream fault is not the answer.)
             streamError = false;
-            return waitAndFail(ARROR + QStringLiteral("Lot ") + pending->lotNo +
+            return waitAndFail(ARROR + QStringLiteral("Lot ") + pending.lot->lotNo +
                                QStringLiteral(" is present more than once."));
         };
-        for (int i = 0; i < nbLots; ++i) {
+        // The records in the order they were read, each as if it had been taken as soon as it was
+        // read; made is null for the record that could not be read. A failure is the answer.
+        int taken = 0;
+        const auto takeRecord = [&](LotSection::Made *made) {
+            const int i = taken++;
             QString failure;
-            LotPtr lot;
-            if (!next()) {
+            if (!made) {
                 failure = streamFailure();
-            } else if (const qsizetype found = records.split(item); found < LOT_RECORD_FIELDS) {
+            } else if (made->fields < LOT_RECORD_FIELDS) {
                 failure = waitAndFail(ARROR + QStringLiteral("Lot record number ") + intText(i + 1) +
-                                      QStringLiteral(" has ") + intText(found) +
+                                      QStringLiteral(" has ") + intText(made->fields) +
                                       QStringLiteral(" fields instead of ") + intText(LOT_RECORD_FIELDS) +
                                       QLatin1Char('.'));
-            } else {
-                lot = records.make();
-                if (lot->qtyChoiceMin < 0)
-                    failure =
-                        waitAndFail(QStringLiteral("Invalid Minimum quantity received for QtyChoice lot ") +
-                                    lot->lotNo + QStringLiteral(". Qty=") + records.field(14).toString());
-                else if (lot->qtyChoiceSelectedQtyFromWinner < 0)
-                    failure = waitAndFail(
-                        QStringLiteral("Invalid qtyChoiceSelectedQtyFromWinner received for QtyChoice lot ") +
-                        lot->lotNo + QStringLiteral(". Qty=") + records.field(17).toString());
+            } else if (made->badMinimumQty || made->badSelectedQty) {
+                QStringView f[LOT_RECORD_FIELDS];
+                RecordFields(made->record, DL_CHAR).split(f, LOT_RECORD_FIELDS);
+                failure =
+                    made->badMinimumQty
+                        ? waitAndFail(QStringLiteral("Invalid Minimum quantity received for QtyChoice lot ") +
+                                      made->lot->lotNo + QStringLiteral(". Qty=") + f[14].toString())
+                        : waitAndFail(
+                              QStringLiteral(
+                                  "Invalid qtyChoiceSelectedQtyFromWinner received for QtyChoice lot ") +
+                              made->lot->lotNo + QStringLiteral(". Qty=") + f[17].toString());
             }
-            if (pending && !enterPending())
+            if (pending.lot && !enterPending())
                 return repeated();
             percent.step(i, nbLots);
             if (!failure.isEmpty())
                 return failure;
-            pendingKey = Utils::toUpper(lot->lotNo);
-            pendingHash = htLots.hashOf(pendingKey);
-            htLots.prefetch(pendingHash);
-            pending = std::move(lot);
+            htLots.prefetch(made->hash);
+            pending = std::move(*made);
+            return QString();
+        };
+        LotSection::Made made;
+        for (int i = 0; i < nbLots; ++i) {
+            if (!next()) {
+                // The records read before are taken first: a fault among them is met before this one.
+                streamError = false;
+                while (section.take(made, true)) {
+                    if (QString failure = takeRecord(&made); !failure.isEmpty())
+                        return failure;
+                }
+                streamError = true;
+                return takeRecord(nullptr);
+            }
+            section.add(item);
+            while (section.take(made, false)) {
+                if (QString failure = takeRecord(&made); !failure.isEmpty())
+                    return failure;
+            }
         }
-        if (pending && !enterPending())
+        while (section.take(made, true)) {
+            if (QString failure = takeRecord(&made); !failure.isEmpty())
+                return failure;
+        }
+        if (pending.lot && !enterPending())
             return repeated();
         percent.done();
     }

@@ -57,9 +57,25 @@ const QString NO_TEXT;
 
 } // namespace
 
-qsizetype LotRecords::split(const QString &record)
+qsizetype LotRecords::split(QStringView record)
 {
     return RecordFields(record, u'|').split(f, FIELDS);
+}
+
+quint32 LotRecords::filledTextFields() const
+{
+    quint32 filled = 0;
+    for (const int k : TEXT_FIELD_AT) {
+        if (!f[k].isEmpty())
+            filled |= quint32(1) << k;
+    }
+    return filled;
+}
+
+void LotRecords::emptyNotNull(Lot &lot, int k)
+{
+    if (QString Lot::*const member = TEXT_FIELDS[k])
+        lot.*member = QStringView(u"", 0).toString();
 }
 
 std::shared_ptr<Lot> LotRecords::make()

@@ -21,11 +21,18 @@ public:
     static constexpr int FIELDS = 31;
 
     // Splits record into its fields; how many of the FIELDS it has.
-    qsizetype split(const QString &record);
+    qsizetype split(QStringView record);
     QStringView field(int k) const { return f[k]; }
     // The lot of the record split last (which must have had all its fields); it is the lot before
     // for the next one.
     std::shared_ptr<Lot> make();
+    // The next lot made is taken as the first: no lot before it.
+    void restart() { previous = nullptr; }
+    // One bit (1 << position) for each text field of the record split last that is not empty.
+    quint32 filledTextFields() const;
+    // The text field at position k of lot made empty, but not null: what make() gives an empty field
+    // once the field was filled in a lot before.
+    static void emptyNotNull(Lot &lot, int k);
     // Whether the asking of a lot made here is not zero.
     bool askingNotZero(const Lot &lot);
 

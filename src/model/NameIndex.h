@@ -37,7 +37,9 @@ public:
             __builtin_prefetch(&table[hash & mask]);
     }
     // operator[] with the key's hash already at hand.
-    Ptr &findOrAdd(const QString &key, quint32 hash)
+    // (A key given as an rvalue is moved in.)
+    template <typename Key>
+    Ptr &findOrAdd(Key &&key, quint32 hash)
     {
         const qsizetype found = find(key, hash);
         if (found >= 0)
@@ -49,7 +51,7 @@ public:
         while (table[spot].entry != FREE)
             spot = (spot + 1) & mask;
         table[spot] = {hash, quint32(entries.size())};
-        entries.push_back({key, Ptr()});
+        entries.push_back({QString(std::forward<Key>(key)), Ptr()});
         return entries.back().value;
     }
     bool remove(const QString &key)

@@ -1,7 +1,9 @@
 // Every state of a corpus made from seeds, and the fuzz seeds, read into a model: the whole read (answer,
 // progress texts, log, model) must stay the one recorded in data/state_reads.txt. Set
 // GAVELSTAND_WRITE_STATE_READS=1 to record the reads of the reader as it is.
+#include "AuctionStateBuilder.h"
 #include "BidSection.h"
+#include "LotSection.h"
 #include "StateCorpus.h"
 #include "StateReadRecord.h"
 
@@ -92,16 +94,82 @@ TEST(AuctionStateEquivalence, EveryReadIsTheOneRecorded)
     expectEveryReadRecorded();
 }
 
-// The same reads with the bids of even the smallest state shared out to threads, a few lots each.
-TEST(AuctionStateEquivalence, EveryReadIsTheOneRecordedWithBidsGivenOnThreads)
+// The same reads with the lots and bids of even the smallest state shared out to threads, a few
+// records each (GAVELSTAND_LOT_CHUNK chooses how many lot records a chunk holds; 2 unless set).
+TEST(AuctionStateEquivalence, EveryReadIsTheOneRecordedOnThreads)
 {
     const qsizetype units = BidSection::unitsPerThread;
-    const int threads = BidSection::maxThreads;
+    const int bidThreads = BidSection::maxThreads;
+    const qsizetype chunk = LotSection::recordsPerChunk;
+    const int lotThreads = LotSection::maxThreads;
     BidSection::unitsPerThread = 1;
     BidSection::maxThreads = 4;
+    const int chosen = qEnvironmentVariableIntValue("GAVELSTAND_LOT_CHUNK");
+    LotSection::recordsPerChunk = chosen > 0 ? chosen : 2;
+    LotSection::maxThreads = 4;
     expectEveryReadRecorded();
     BidSection::unitsPerThread = units;
-    BidSection::maxThreads = threads;
+    BidSection::maxThreads = bidThreads;
+    LotSection::recordsPerChunk = chunk;
+    LotSection::maxThreads = lotThreads;
+}
+
+// A sale of 3,000 lots, whose fields are first filled, and emptied again, far into it: read in
+// chunks of the default size on four threads, and in one run on one, every variant reads the same,
+// faults too.
+TEST(AuctionStateEquivalence, ALargeSaleReadsTheSameOnThreadsAsOnOne)
+{
+    using B = AuctionStateBuilder;
+    const auto sale = [](int variant) {
+        B b = B::manyLots(3000);
+        for (int i = 0; i < 3000; ++i) {
+            B::LotDesc &l = b.lots[i];
+            if (i == 5)
+                l.html = QStringLiteral("<b>once</b>");
+            if (i >= 700 && i < 900)
+                l.highBidder = QStringLiteral("b") + QString::number(i % 13);
+            if (i >= 600)
+                l.estimation = QStringLiteral("100-200");
+            if (i % 3 == 0)
+                l.qty = QString();
+            if (i % 4 == 0)
+                l.bids << B::Bid{QStringLiteral("b") + QString::number(i % 17), QStringLiteral("12.0")}
+                       << B::Bid{QStringLiteral("b2"), QStringLiteral("14.0")};
+        }
+        if (variant == 1)
+            b.lots[2500].lotNo = b.lots[2400].lotNo;
+        if (variant == 2)
+            b.lots[2600].rawRecord = QStringLiteral("1|2|3");
+        if (variant == 3)
+            b.lots[1500].qtyChoiceMin = QStringLiteral("-1.0");
+        QByteArray bytes = b.plain();
+        if (variant == 4)
+            bytes.truncate(bytes.size() / 3);
+        return bytes;
+    };
+    const qsizetype chunk = LotSection::recordsPerChunk;
+    const int lotThreads = LotSection::maxThreads;
+    const int bidThreads = BidSection::maxThreads;
+    const qsizetype units = BidSection::unitsPerThread;
+    for (int variant = 0; variant <= 4; ++variant) {
+        const QByteArray bytes = sale(variant);
+        // One chunk on one thread: each lot made after the one before.
+        LotSection::recordsPerChunk = qsizetype(1) << 30;
+        LotSection::maxThreads = 1;
+        BidSection::maxThreads = 1;
+        const QString alone = StateReadRecord::read(bytes, false).text();
+        LotSection::recordsPerChunk = chunk;
+        LotSection::maxThreads = 4;
+        BidSection::maxThreads = 4;
+        BidSection::unitsPerThread = 64;
+        const QString shared = StateReadRecord::read(bytes, false).text();
+        EXPECT_EQ(shared, alone) << "variant " << variant;
+        EXPECT_GT(alone.size(), 100000) << "variant " << variant;
+    }
+    LotSection::recordsPerChunk = chunk;
+    LotSection::maxThreads = lotThreads;
+    BidSection::maxThreads = bidThreads;
+    BidSection::unitsPerThread = units;
 }
 
 } // namespace
