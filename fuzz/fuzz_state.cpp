@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the Auction State reader as the plain state that follows the
-// announcing message. The reader must return an error, never crash, and leave the model's lists
-// and indexes in agreement.
+// announcing message, read on one thread or several. The reader must return an error, never crash, and leave
+// the model's lists and indexes in agreement.
+#include "BidSection.h"
 #include "ByteArrayFrameInput.h"
 #include "Data.h"
 #include "IncMap.h"
+#include "LotSection.h"
 #include "ModelLog.h"
 #include "Utils.h"
 
@@ -28,8 +30,13 @@ static void checkConsistent(const Data &d)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ModelLog::setSink([](const QString &) {});
-    // The first byte chooses the console's offers setting; the rest is the state.
+    // The first byte chooses the console's offers setting, and whether even a small state's lots and
+    // bids are shared out to threads; the rest is the state.
     const bool useOffers = size > 0 && (data[0] & 1);
+    const bool onThreads = size > 0 && (data[0] & 2);
+    LotSection::recordsPerChunk = onThreads ? 2 : 256;
+    LotSection::maxThreads = onThreads ? 3 : 4;
+    BidSection::unitsPerThread = onThreads ? 1 : qsizetype(1) << 17;
     const QByteArray bytes =
         size > 0 ? QByteArray(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1)) : QByteArray();
     Data model(true, true, useOffers, false);
