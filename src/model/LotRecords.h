@@ -19,6 +19,8 @@ class LotRecords
 {
 public:
     static constexpr int FIELDS = 31;
+    // The position of the lot number in a record.
+    static constexpr int LOT_NO = 0;
 
     // Splits record into its fields; how many of the FIELDS it has.
     qsizetype split(QStringView record);

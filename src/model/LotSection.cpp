@@ -137,8 +137,13 @@ void LotSection::asIfMadeInOneRun(Chunk &chunk) const
 {
     for (quint32 fields = filledBefore; fields != 0; fields &= fields - 1) {
         const int k = __builtin_ctz(fields);
-        for (qsizetype j = 0; j < chunk.leadingEmpty[k]; ++j)
-            LotRecords::emptyNotNull(*chunk.made[size_t(j)].lot, k);
+        for (qsizetype j = 0; j < chunk.leadingEmpty[k]; ++j) {
+            Made &m = chunk.made[size_t(j)];
+            LotRecords::emptyNotNull(*m.lot, k);
+            // The index's key follows the number (the hash of an empty text is that of a null one).
+            if (k == LotRecords::LOT_NO)
+                m.key = Utils::toUpper(m.lot->lotNo);
+        }
     }
 }
 

@@ -142,6 +142,9 @@ TEST(AuctionStateEquivalence, ALargeSaleReadsTheSameOnThreadsAsOnOne)
             b.lots[2600].rawRecord = QStringLiteral("1|2|3");
         if (variant == 3)
             b.lots[1500].qtyChoiceMin = QStringLiteral("-1.0");
+        // (The first lot of a chunk: entered under an empty number, not a null one.)
+        if (variant == 5)
+            b.lots[256].lotNo = QString();
         QByteArray bytes = b.plain();
         if (variant == 4)
             bytes.truncate(bytes.size() / 3);
@@ -151,7 +154,7 @@ TEST(AuctionStateEquivalence, ALargeSaleReadsTheSameOnThreadsAsOnOne)
     const int lotThreads = LotSection::maxThreads;
     const int bidThreads = BidSection::maxThreads;
     const qsizetype units = BidSection::unitsPerThread;
-    for (int variant = 0; variant <= 4; ++variant) {
+    for (int variant = 0; variant <= 5; ++variant) {
         const QByteArray bytes = sale(variant);
         // One chunk on one thread: each lot made after the one before.
         LotSection::recordsPerChunk = qsizetype(1) << 30;
