@@ -33,6 +33,8 @@ QStringView BidSection::add(qsizetype lot, QStringView frame)
 
 void BidSection::apply()
 {
+    if (kept.empty())
+        return;
     const qsizetype hardware = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
     const int threads =
         int(std::clamp<qsizetype>(std::min<qsizetype>(units / std::max<qsizetype>(unitsPerThread, 1),
