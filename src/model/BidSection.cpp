@@ -3,9 +3,10 @@
 #include "BidFrames.h"
 #include "InParts.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace {
 constexpr qsizetype BLOCK_UNITS = 1 << 18;
@@ -35,7 +36,8 @@ void BidSection::apply()
 {
     if (kept.empty())
         return;
-    const qsizetype hardware = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
+    // (The processors this process may run on, not all the machine has.)
+    const qsizetype hardware = std::max(1, QThread::idealThreadCount());
     const int threads =
         int(std::clamp<qsizetype>(std::min<qsizetype>(units / std::max<qsizetype>(unitsPerThread, 1),
                                                       std::min<qsizetype>(maxThreads, hardware)),

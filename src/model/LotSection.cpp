@@ -2,13 +2,16 @@
 
 #include "Utils.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 LotSection::LotSection(qint64 expected, std::function<quint32(const QString &)> hashOf)
     : hashOf(std::move(hashOf))
 {
     const qint64 chunks = expected / std::max<qsizetype>(recordsPerChunk, 1);
-    const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    // (The processors this process may run on, not all the machine has.)
+    const int hardware = std::max(1, QThread::idealThreadCount());
     // A chunk or two is made at once on the reading thread: no thread is worth starting for it.
     threads = int(std::clamp<qint64>(std::min<qint64>(chunks, std::min(maxThreads, hardware)), 1, 64));
 }
