@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the Auction State reader as the plain state that follows the
-// announcing message, read on one thread or several. The reader must return an error, never crash, and leave
-// the model's lists and indexes in agreement.
+// announcing message, read on one thread or several. The reader must return an error, never
+// crash, and leave the model's lists and indexes in agreement.
 #include "BidSection.h"
 #include "ByteArrayFrameInput.h"
 #include "Data.h"

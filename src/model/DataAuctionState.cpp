@@ -271,7 +271,7 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
     show(progress, QString());
     {
         Percent percent(progress);
-        LotSection section(nbLots, [this](const QString &key) { return htLots.hashOf(key); });
+        LotSection section(nbLots, htLots.hasher());
         // A lot is entered one record late: the slot where its lookup in the index starts is fetched
         // while the next record is taken. Whatever ends the loop enters the pending lot first, so
         // that the model, the texts shown and the answer are those of entering each lot at once (a

@@ -90,7 +90,7 @@ void LotSection::makeOldestQueued(std::unique_lock<std::mutex> &lock, LotRecords
     make(*chunk, records);
     lock.lock();
     chunk->state = Chunk::MADE;
-    made.notify_all();
+    chunkMade.notify_all();
 }
 
 void LotSection::make(Chunk &chunk, LotRecords &records) const
@@ -170,7 +170,7 @@ bool LotSection::take(Made &out, bool wait)
             // (The front is the oldest chunk queued, if it still is.)
             if (front.state == Chunk::QUEUED)
                 makeOldestQueued(lock, own);
-            made.wait(lock, [&front] { return front.state == Chunk::MADE; });
+            chunkMade.wait(lock, [&front] { return front.state == Chunk::MADE; });
             continue;
         }
         if (!frontChecked) {

@@ -96,7 +96,7 @@ private:
     std::vector<std::thread> workers;
     std::mutex mutex;
     std::condition_variable queuedOrStopping;
-    std::condition_variable made;
+    std::condition_variable chunkMade;
     bool stopping = false;
     // From the chunk being taken to the one being filled.
     std::deque<std::unique_ptr<Chunk>> chunks;

@@ -30,7 +30,12 @@ public:
     Ptr &operator[](const QString &key) { return findOrAdd(key, hashOf(key)); }
     // For a caller that enters many keys: the hash of a key, and a hint to fetch the slot where its
     // lookup starts while other work is done.
-    quint32 hashOf(const QString &key) const { return quint32(qHash(QStringView(key), seed)); }
+    quint32 hashOf(const QString &key) const { return hasher()(key); }
+    // hashOf() as a copy of its own, which another thread may call while the index changes.
+    auto hasher() const
+    {
+        return [seed = seed](const QString &key) { return quint32(qHash(QStringView(key), seed)); };
+    }
     void prefetch(quint32 hash) const
     {
         if (!table.empty())
