@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool onThreads = size > 0 && (data[0] & 2);
     LotSection::recordsPerChunk = onThreads ? 2 : 256;
     LotSection::maxThreads = onThreads ? 3 : 4;
-    BidSection::unitsPerThread = onThreads ? 1 : qsizetype(1) << 17;
+    BidSection::unitsPerPart = onThreads ? 1 : qsizetype(1) << 15;
     const QByteArray bytes =
         size > 0 ? QByteArray(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1)) : QByteArray();
     Data model(true, true, useOffers, false);

@@ -1,8 +1,5 @@
 #include "BidSection.h"
 
-#include "BidFrames.h"
-#include "InParts.h"
-
 #include <QThread>
 
 #include <algorithm>
@@ -10,7 +7,16 @@
 
 namespace {
 constexpr qsizetype BLOCK_UNITS = 1 << 18;
+
+int threadsToUse()
+{
+    // (The processors this process may run on, not all the machine has.)
+    return std::clamp(QThread::idealThreadCount(), 1, std::max(BidSection::maxThreads, 1));
+}
+
 } // namespace
+
+BidSection::BidSection(const QList<std::shared_ptr<Lot>> &lots) : lots(lots), threads(threadsToUse()) {}
 
 QStringView BidSection::add(qsizetype lot, QStringView frame)
 {
@@ -18,6 +24,9 @@ QStringView BidSection::add(qsizetype lot, QStringView frame)
     const qsizetype size = invalid.isNull() ? frame.size() : qsizetype(invalid.utf16() - frame.utf16());
     if (size == 0)
         return invalid;
+    // A part ends where a lot's frames end: each lot's bids are appended in order, on one thread.
+    if (keptUnits >= unitsPerPart && kept.back().lot != lot)
+        handOut();
     if (size > roomLeft) {
         const qsizetype n = std::max(size, BLOCK_UNITS);
         blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(n)));
@@ -28,50 +37,36 @@ QStringView BidSection::add(qsizetype lot, QStringView frame)
     kept.push_back({lot, room, size});
     room += size;
     roomLeft -= size;
-    units += size;
+    keptUnits += size;
     return invalid;
+}
+
+void BidSection::handOut()
+{
+    const std::vector<Kept> &part = parts.emplace_back(std::move(kept));
+    kept = {};
+    keptUnits = 0;
+    threads.give([this, &part](BidFrames &frames) { applyPart(part, frames); });
 }
 
 void BidSection::apply()
 {
-    if (kept.empty())
-        return;
-    // (The processors this process may run on, not all the machine has.)
-    const qsizetype hardware = std::max(1, QThread::idealThreadCount());
-    const int threads =
-        int(std::clamp<qsizetype>(std::min<qsizetype>(units / std::max<qsizetype>(unitsPerThread, 1),
-                                                      std::min<qsizetype>(maxThreads, hardware)),
-                                  1, qsizetype(kept.size())));
-    if (threads <= 1) {
-        applyPart(0, kept.size());
-    } else {
-        // Parts of about equal text, each ending where a lot's frames end: a lot's bids stay in order.
-        std::vector<size_t> ends;
-        qsizetype sum = 0;
-        for (size_t k = 0; k < kept.size(); ++k) {
-            sum += kept[k].size;
-            const bool lotEnds = k + 1 == kept.size() || kept[k + 1].lot != kept[k].lot;
-            if (lotEnds && sum * threads >= units * qsizetype(ends.size() + 1))
-                ends.push_back(k + 1);
-        }
-        inParts(int(ends.size()),
-                [&](int part) { applyPart(part == 0 ? 0 : ends[size_t(part - 1)], ends[size_t(part)]); });
-    }
-    kept.clear();
+    if (!kept.empty())
+        handOut();
+    threads.finish();
+    parts.clear();
     blocks.clear();
     room = nullptr;
     roomLeft = 0;
-    units = 0;
 }
 
-void BidSection::applyPart(size_t first, size_t last) const
+void BidSection::applyPart(const std::vector<Kept> &part, BidFrames &frames) const
 {
-    BidFrames frames;
-    for (size_t k = first; k < last; ++k) {
+    for (size_t k = 0; k < part.size(); ++k) {
         // The lots were made long before: ask for the next ones early.
-        if (k + 8 < last)
-            __builtin_prefetch(&lots.at(kept[k + 8].lot)->vtBids);
+        if (k + 8 < part.size())
+            __builtin_prefetch(&lots.at(part[k + 8].lot)->vtBids);
         // Checked as it was kept: nothing is refused here.
-        frames.append(lots.at(kept[k].lot)->vtBids, QStringView(kept[k].units, kept[k].size));
+        frames.append(lots.at(part[k].lot)->vtBids, QStringView(part[k].units, part[k].size));
     }
 }

@@ -380,6 +380,14 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         TextPool offerNames;
         for (int i = 0; i < nbLots; ++i) {
             percent.step(i, nbLots);
+            // The lots were made on other threads, long before: ask for the next ones early.
+            if (i + 16 < nbLots) {
+                const Lot *ahead = vtLots.at(i + 16).get();
+                __builtin_prefetch(&ahead->lotNo);
+                __builtin_prefetch(&ahead->vtOffers);
+            }
+            if (i + 8 < nbLots)
+                __builtin_prefetch(vtLots.at(i + 8)->lotNo.data_ptr().d_ptr(), 1);
             NEXT_ITEM();
             if (item.isEmpty())
                 continue;

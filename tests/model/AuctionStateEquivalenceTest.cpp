@@ -98,17 +98,17 @@ TEST(AuctionStateEquivalence, EveryReadIsTheOneRecorded)
 // records each (GAVELSTAND_LOT_CHUNK chooses how many lot records a chunk holds; 2 unless set).
 TEST(AuctionStateEquivalence, EveryReadIsTheOneRecordedOnThreads)
 {
-    const qsizetype units = BidSection::unitsPerThread;
+    const qsizetype units = BidSection::unitsPerPart;
     const int bidThreads = BidSection::maxThreads;
     const qsizetype chunk = LotSection::recordsPerChunk;
     const int lotThreads = LotSection::maxThreads;
-    BidSection::unitsPerThread = 1;
+    BidSection::unitsPerPart = 1;
     BidSection::maxThreads = 4;
     const int chosen = qEnvironmentVariableIntValue("GAVELSTAND_LOT_CHUNK");
     LotSection::recordsPerChunk = chosen > 0 ? chosen : 2;
     LotSection::maxThreads = 4;
     expectEveryReadRecorded();
-    BidSection::unitsPerThread = units;
+    BidSection::unitsPerPart = units;
     BidSection::maxThreads = bidThreads;
     LotSection::recordsPerChunk = chunk;
     LotSection::maxThreads = lotThreads;
@@ -153,7 +153,7 @@ TEST(AuctionStateEquivalence, ALargeSaleReadsTheSameOnThreadsAsOnOne)
     const qsizetype chunk = LotSection::recordsPerChunk;
     const int lotThreads = LotSection::maxThreads;
     const int bidThreads = BidSection::maxThreads;
-    const qsizetype units = BidSection::unitsPerThread;
+    const qsizetype units = BidSection::unitsPerPart;
     for (int variant = 0; variant <= 5; ++variant) {
         const QByteArray bytes = sale(variant);
         // One chunk on one thread: each lot made after the one before.
@@ -164,7 +164,7 @@ TEST(AuctionStateEquivalence, ALargeSaleReadsTheSameOnThreadsAsOnOne)
         LotSection::recordsPerChunk = chunk;
         LotSection::maxThreads = 4;
         BidSection::maxThreads = 4;
-        BidSection::unitsPerThread = 64;
+        BidSection::unitsPerPart = 64;
         const QString shared = StateReadRecord::read(bytes, false).text();
         EXPECT_EQ(shared, alone) << "variant " << variant;
         EXPECT_GT(alone.size(), 100000) << "variant " << variant;
@@ -172,7 +172,7 @@ TEST(AuctionStateEquivalence, ALargeSaleReadsTheSameOnThreadsAsOnOne)
     LotSection::recordsPerChunk = chunk;
     LotSection::maxThreads = lotThreads;
     BidSection::maxThreads = bidThreads;
-    BidSection::unitsPerThread = units;
+    BidSection::unitsPerPart = units;
 }
 
 } // namespace

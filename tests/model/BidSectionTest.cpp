@@ -1,6 +1,6 @@
 #include "BidSection.h"
 #include "BidFrames.h"
-#include "InParts.h"
+#include "TaskThreads.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -74,12 +75,12 @@ TEST(BidSection, LotsGetTheSameBidsInOrderOnThreadsAsOnOne)
             frames.append({lot, entries.join(u'|')});
         }
     }
-    const auto readAll = [&](qsizetype unitsPerThread, bool cutLast) {
+    const auto readAll = [&](qsizetype unitsPerPart, bool cutLast) {
         QList<std::shared_ptr<Lot>> lots;
         for (int i = 0; i < 300; ++i)
             lots << std::make_shared<Lot>();
-        const qsizetype units = BidSection::unitsPerThread;
-        BidSection::unitsPerThread = unitsPerThread;
+        const qsizetype units = BidSection::unitsPerPart;
+        BidSection::unitsPerPart = unitsPerPart;
         {
             BidSection section(lots);
             for (qsizetype k = 0; k < frames.size(); ++k) {
@@ -93,7 +94,7 @@ TEST(BidSection, LotsGetTheSameBidsInOrderOnThreadsAsOnOne)
             }
             section.apply();
         }
-        BidSection::unitsPerThread = units;
+        BidSection::unitsPerPart = units;
         return bidsOf(lots);
     };
     const QList<QStringList> alone = readAll(qsizetype(1) << 40, false);
@@ -109,20 +110,54 @@ TEST(BidSection, LotsGetTheSameBidsInOrderOnThreadsAsOnOne)
     EXPECT_EQ(readAll(qsizetype(1) << 40, true), cut);
 }
 
-TEST(InParts, EveryPartRunsAndAFailureIsThrownOnceAllHaveEnded)
+// Each thread's context counts the tasks it ran.
+struct Ran
 {
-    for (int parts : {0, 1, 2, 5}) {
-        std::atomic<int> ran{0};
-        inParts(parts, [&](int) { ++ran; });
-        EXPECT_EQ(ran.load(), parts);
+    int tasks = 0;
+};
+
+TEST(TaskThreads, EveryTaskRunsOnceAndAFailureIsThrownOnceAllHaveEnded)
+{
+    for (int threads : {1, 2, 4}) {
+        for (int tasks : {0, 1, 2, 50}) {
+            std::vector<std::atomic<int>> runs(static_cast<size_t>(tasks));
+            TaskThreads<Ran> pool(threads);
+            for (int t = 0; t < tasks; ++t)
+                pool.give([&runs, t](Ran &ran) {
+                    ++ran.tasks;
+                    ++runs[size_t(t)];
+                });
+            pool.finish();
+            for (int t = 0; t < tasks; ++t)
+                EXPECT_EQ(runs[size_t(t)].load(), 1) << threads << " threads, task " << t;
+        }
     }
     std::atomic<int> ended{0};
-    EXPECT_THROW(inParts(4,
-                         [&](int part) {
-                             ++ended;
-                             if (part == 2)
-                                 throw std::runtime_error("part 2");
-                         }),
-                 std::runtime_error);
-    EXPECT_EQ(ended.load(), 4);
+    TaskThreads<Ran> pool(4);
+    for (int t = 0; t < 8; ++t)
+        pool.give([&ended, t](Ran &) {
+            ++ended;
+            if (t == 2 || t == 5)
+                throw std::runtime_error("task failed");
+        });
+    EXPECT_THROW(pool.finish(), std::runtime_error);
+    EXPECT_EQ(ended.load(), 8);
+    // The failure is told once: the pool goes on.
+    pool.give([&ended](Ran &) { ++ended; });
+    EXPECT_NO_THROW(pool.finish());
+    EXPECT_EQ(ended.load(), 9);
+}
+
+TEST(TaskThreads, LeftUnfinishedItWaitsForTheTasksRunningAndDropsTheOthers)
+{
+    std::atomic<int> ran{0};
+    {
+        TaskThreads<Ran> pool(3);
+        for (int t = 0; t < 6; ++t)
+            pool.give([&ran](Ran &) { ++ran; });
+    }
+    // (How many had begun depends on the threads; none runs after the pool is gone.)
+    const int atEnd = ran.load();
+    EXPECT_LE(atEnd, 6);
+    EXPECT_EQ(ran.load(), atEnd);
 }
