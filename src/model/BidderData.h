@@ -50,3 +50,22 @@ public:
     QString buildBidderInfo() const;
     QString buildBidderInfo(bool flag) const;
 };
+
+inline constexpr int BIDDER_RECORD_FIELDS = 27;
+
+// The fields of a bidder record, in record order.
+inline QString BidderData::*const BIDDER_FIELDS[BIDDER_RECORD_FIELDS] = {
+    &BidderData::biddername,  &BidderData::password,
+    &BidderData::email,       &BidderData::phoneNumber,
+    &BidderData::firstName,   &BidderData::lastName,
+    &BidderData::companyName, &BidderData::address,
+    &BidderData::city,        &BidderData::stateCode,
+    &BidderData::state,       &BidderData::countryCode,
+    &BidderData::country,     &BidderData::zip,
+    &BidderData::cardType,    &BidderData::nameOnCard,
+    &BidderData::cardNumber,  &BidderData::cardExpMonth,
+    &BidderData::cardExpYear, &BidderData::comment,
+    &BidderData::question,    &BidderData::answer,
+    &BidderData::status,      &BidderData::totalPurchases,
+    &BidderData::creditLimit, &BidderData::creditRequested,
+    &BidderData::paddleNumber};

@@ -230,9 +230,10 @@ public:
 
     // Parses a bidder record (27 "|"-separated fields, each trimmed); nullptr when fields are missing.
     // previous, when given, is the bidder of the record before in a list (empty for the first), whose
-    // texts the fields equal to them share.
+    // texts the fields equal to them share. filled, when given, gets a bit (1 << position) for each
+    // field that is not empty, untrimmed.
     static BidderPtr parseBidderRecord(const QString &record, const BidderPtr *previous = nullptr,
-                                       QString *upperName = nullptr);
+                                       QString *upperName = nullptr, quint32 *filled = nullptr);
     // A bidder record with its secret fields (password, card number, security answer) masked, for the log.
     static QString maskBidderRecord(const QString &record);
 

@@ -2,6 +2,7 @@
 #include "Data.h"
 
 #include "BidSection.h"
+#include "BidderSection.h"
 #include "FrameInput.h"
 #include "IncMap.h"
 #include "LotRecords.h"
@@ -537,19 +538,17 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         show(status, QStringLiteral("Reading ") + Utils::splitNum(r) + QStringLiteral(" users"));
         show(progress, QString());
         Percent percent(progress);
-        BidderPtr previousBidder;
+        BidderSection section(r, htRegBidders.hasher());
         // Where each bidder of the index sits in vtRegBidders; made at the first repeated name only.
         // (Keyed by the bidder itself: no name is upper-cased or compared again.)
         QHash<const BidderData *, qsizetype> listIndex;
         bool indexed = false;
         // As with the lots, a bidder is entered one record late, its slot in the index fetched while
-        // the next record is read; a repeated name is no fault, so every way out just enters it first.
-        BidderPtr pending;
-        QString pendingKey;
-        quint32 pendingHash = 0;
+        // the next record is taken; a repeated name is no fault, so every way out just enters it first.
+        BidderSection::Made pending;
         const auto enterPending = [&]() {
-            BidderPtr bidder = std::move(pending);
-            BidderPtr &known = htRegBidders.findOrAdd(pendingKey, pendingHash);
+            BidderPtr bidder = std::move(pending.bidder);
+            BidderPtr &known = htRegBidders.findOrAdd(std::move(pending.key), pending.hash);
             if (known) {
                 // The same name twice: the later record replaces the earlier one in place.
                 if (!indexed) {
@@ -571,28 +570,49 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
                 vtRegBidders.append(std::move(bidder));
             }
         };
-        for (int i = 0; i < r; ++i) {
+        // The records in the order they were read, each as if it had been taken as soon as it was
+        // read; made is null for the record that could not be read. A failure is the answer.
+        int taken = 0;
+        const auto takeRecord = [&](BidderSection::Made *made) {
+            const int i = taken++;
             percent.step(i, r);
-            const bool read = next();
-            QString key;
-            BidderPtr bidder = read ? parseBidderRecord(item, &previousBidder, &key) : nullptr;
-            if (pending)
+            if (pending.bidder)
                 enterPending();
-            if (!read)
+            if (!made)
                 return streamFailure();
-            if (!bidder) {
+            if (!made->bidder) {
                 ModelLog::line(QStringLiteral("Data.readAuctionState: invalid registered bidder record: ") +
-                               maskBidderRecord(item));
+                               maskBidderRecord(made->record.toString()));
                 return waitAndFail(ARROR + QStringLiteral("Registered bidder record number ") +
                                    intText(i + 1) + QStringLiteral(" has fewer than 27 fields."));
             }
-            previousBidder = bidder;
-            pendingKey = std::move(key);
-            pendingHash = htRegBidders.hashOf(pendingKey);
-            htRegBidders.prefetch(pendingHash);
-            pending = std::move(bidder);
+            htRegBidders.prefetch(made->hash);
+            pending = std::move(*made);
+            return QString();
+        };
+        BidderSection::Made made;
+        for (int i = 0; i < r; ++i) {
+            if (!next()) {
+                // The records read before are taken first: a fault among them is met before this one.
+                streamError = false;
+                while (section.take(made, true)) {
+                    if (QString failure = takeRecord(&made); !failure.isEmpty())
+                        return failure;
+                }
+                streamError = true;
+                return takeRecord(nullptr);
+            }
+            section.add(item);
+            while (section.take(made, false)) {
+                if (QString failure = takeRecord(&made); !failure.isEmpty())
+                    return failure;
+            }
         }
-        if (pending)
+        while (section.take(made, true)) {
+            if (QString failure = takeRecord(&made); !failure.isEmpty())
+                return failure;
+        }
+        if (pending.bidder)
             enterPending();
         percent.done();
     }

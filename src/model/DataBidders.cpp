@@ -12,30 +12,19 @@ static bool equalsIgnoreCase(const QString &a, const QString &b)
     return a.toUpper() == b.toUpper();
 }
 
-static constexpr int BIDDER_RECORD_FIELDS = 27;
-
-// The fields of a bidder record, in record order.
-static QString BidderData::*const BIDDER_FIELDS[BIDDER_RECORD_FIELDS] = {
-    &BidderData::biddername,  &BidderData::password,
-    &BidderData::email,       &BidderData::phoneNumber,
-    &BidderData::firstName,   &BidderData::lastName,
-    &BidderData::companyName, &BidderData::address,
-    &BidderData::city,        &BidderData::stateCode,
-    &BidderData::state,       &BidderData::countryCode,
-    &BidderData::country,     &BidderData::zip,
-    &BidderData::cardType,    &BidderData::nameOnCard,
-    &BidderData::cardNumber,  &BidderData::cardExpMonth,
-    &BidderData::cardExpYear, &BidderData::comment,
-    &BidderData::question,    &BidderData::answer,
-    &BidderData::status,      &BidderData::totalPurchases,
-    &BidderData::creditLimit, &BidderData::creditRequested,
-    &BidderData::paddleNumber};
-
-Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *previous, QString *upperName)
+Data::BidderPtr Data::parseBidderRecord(const QString &record, const BidderPtr *previous, QString *upperName,
+                                        quint32 *filled)
 {
     QStringView raw[BIDDER_RECORD_FIELDS];
     if (RecordFields(record, u'|').split(raw, BIDDER_RECORD_FIELDS) < BIDDER_RECORD_FIELDS)
         return nullptr;
+    if (filled) {
+        *filled = 0;
+        for (int k = 0; k < BIDDER_RECORD_FIELDS; ++k) {
+            if (!raw[k].isEmpty())
+                *filled |= quint32(1) << k;
+        }
+    }
     static const BidderData blank;
     const BidderData *before = previous ? previous->get() : nullptr;
     enum Take : char { BEFORE, NUL, EMPTY, COPY };

@@ -114,9 +114,9 @@ TEST(AuctionStateEquivalence, EveryReadIsTheOneRecordedOnThreads)
     LotSection::maxThreads = lotThreads;
 }
 
-// A sale of 3,000 lots, whose fields are first filled, and emptied again, far into it: read in
-// chunks of the default size on four threads, and in one run on one, every variant reads the same,
-// faults too.
+// A sale of 3,000 lots and 2,000 bidders, whose fields are first filled, and emptied again, far into it: read
+// in chunks of the default size on four threads, and in one run on one, every variant reads the same, faults
+// too.
 TEST(AuctionStateEquivalence, ALargeSaleReadsTheSameOnThreadsAsOnOne)
 {
     using B = AuctionStateBuilder;
@@ -132,10 +132,36 @@ TEST(AuctionStateEquivalence, ALargeSaleReadsTheSameOnThreadsAsOnOne)
                 l.estimation = QStringLiteral("100-200");
             if (i % 3 == 0)
                 l.qty = QString();
+            if (i % 5 == 0)
+                l.offers.append({QStringLiteral("b") + QString::number(i % 11), QStringLiteral("95.0"),
+                                 QStringLiteral("1.0"), QStringLiteral("yes"), QString::number(i)});
             if (i % 4 == 0)
                 l.bids << B::Bid{QStringLiteral("b") + QString::number(i % 17), QStringLiteral("12.0")}
                        << B::Bid{QStringLiteral("b2"), QStringLiteral("14.0")};
         }
+        // Registered bidders likewise.
+        b.bidders.clear();
+        for (int i = 0; i < 2000; ++i) {
+            B::BidderDesc d = B::BidderDesc::make(QStringLiteral("bidder") + QString::number(i));
+            if (i == 3)
+                d.comment = QStringLiteral("once");
+            if (i >= 600)
+                d.city = QStringLiteral("Springfield");
+            if (i >= 700 && i < 900)
+                d.companyName = QStringLiteral("Acme ") + QString::number(i % 7);
+            if (i % 3 != 0)
+                d.phoneNumber = QString::number(5550000 + i);
+            if (i == 1000)
+                d.address = QStringLiteral("  ");
+            b.bidders << d;
+        }
+        if (variant == 6)
+            b.bidders[1500].biddername = b.bidders[1200].biddername.toUpper();
+        if (variant == 7)
+            b.bidders[1600].rawRecord = QStringLiteral("x|y");
+        // (The first bidder of a chunk, with no name.)
+        if (variant == 8)
+            b.bidders[256].biddername = QString();
         if (variant == 1)
             b.lots[2500].lotNo = b.lots[2400].lotNo;
         if (variant == 2)
@@ -148,24 +174,27 @@ TEST(AuctionStateEquivalence, ALargeSaleReadsTheSameOnThreadsAsOnOne)
         QByteArray bytes = b.plain();
         if (variant == 4)
             bytes.truncate(bytes.size() / 3);
+        // (Among the bidders.)
+        if (variant == 9)
+            bytes.truncate(bytes.size() * 9 / 10);
         return bytes;
     };
     const qsizetype chunk = LotSection::recordsPerChunk;
     const int lotThreads = LotSection::maxThreads;
     const int bidThreads = BidSection::maxThreads;
     const qsizetype units = BidSection::unitsPerPart;
-    for (int variant = 0; variant <= 5; ++variant) {
+    for (int variant = 0; variant <= 9; ++variant) {
         const QByteArray bytes = sale(variant);
         // One chunk on one thread: each lot made after the one before.
         LotSection::recordsPerChunk = qsizetype(1) << 30;
         LotSection::maxThreads = 1;
         BidSection::maxThreads = 1;
-        const QString alone = StateReadRecord::read(bytes, false).text();
+        const QString alone = StateReadRecord::read(bytes, true).text();
         LotSection::recordsPerChunk = chunk;
         LotSection::maxThreads = 4;
         BidSection::maxThreads = 4;
         BidSection::unitsPerPart = 64;
-        const QString shared = StateReadRecord::read(bytes, false).text();
+        const QString shared = StateReadRecord::read(bytes, true).text();
         EXPECT_EQ(shared, alone) << "variant " << variant;
         EXPECT_GT(alone.size(), 100000) << "variant " << variant;
     }
