@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -100,6 +101,16 @@ T readInteger(QStringView s)
 {
     if (s.isNull())
         return -1;
+    // Most texts are a few plain digits: read at once, with no copy and no overflow to check.
+    if (const QStringView t = Utils::trim(s); !t.isEmpty() && t.size() <= 9) {
+        const bool negative = t.front() == u'-';
+        qsizetype i = negative ? 1 : 0;
+        T value = 0;
+        for (; i < t.size() && isAsciiDigit(t[i]); ++i)
+            value = T(value * 10 + (t[i].unicode() - '0'));
+        if (i == t.size() && t.size() > (negative ? 1 : 0))
+            return negative ? T(-value) : value;
+    }
     std::string a;
     if (!toAscii(Utils::trim(s), a) || a.empty())
         return -1;
@@ -123,6 +134,37 @@ T readFloating(QStringView s)
 {
     if (s.isNull())
         return T(-1);
+    // Most texts are amounts of a few digits and a point: their digits, read as an exact integer,
+    // divided by an exact power of ten, give the nearest double at once (one rounding only).
+    if constexpr (std::is_same_v<T, double>) {
+        static constexpr double POWERS[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const QStringView t = Utils::trim(s);
+        qsizetype i = 0;
+        const bool negative = i < t.size() && t[i] == u'-';
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            ++i;
+        qint64 digits = 0;
+        int count = 0;
+        int fraction = -1;
+        for (; i < t.size() && count <= 15; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c >= u'0' && c <= u'9') {
+                digits = digits * 10 + (c - u'0');
+                ++count;
+                if (fraction >= 0)
+                    ++fraction;
+            } else if (c == u'.' && fraction < 0) {
+                fraction = 0;
+            } else {
+                break;
+            }
+        }
+        if (i == t.size() && count > 0 && count <= 15) {
+            const double value = double(digits) / POWERS[fraction < 0 ? 0 : fraction];
+            return negative ? -value : value;
+        }
+    }
     std::string a;
     if (!toAscii(Utils::trim(s), a) || a.empty())
         return T(-1);

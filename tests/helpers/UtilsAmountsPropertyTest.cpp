@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,6 +171,55 @@ TEST(UtilsAmountsProperty, NumberTextIsTheShortestRoundTrip)
         ASSERT_EQ(res.ptr, text.data() + text.size()) << text;
         ASSERT_EQ(back, x) << text;
         ASSERT_EQ(Utils::getdouble(QString::fromStdString(text)), x) << text;
+    }
+}
+
+// Short plain decimals and integers, read at once, read as the general reading reads them: random
+// texts of up to 20 digits, a point anywhere or none, a sign or none, spaces around or none.
+TEST(UtilsAmountsProperty, ShortNumbersReadAsTheGeneralReadingReadsThem)
+{
+    std::mt19937_64 rng(2026);
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    for (int i = 0; i < 200000; ++i) {
+        std::string digits;
+        const int count = pick(21);
+        for (int k = 0; k < count; ++k)
+            digits += char('0' + pick(10));
+        std::string text = digits;
+        const int point = pick(count + 2) - 1; // -1: none
+        if (point >= 0)
+            text.insert(size_t(point), ".");
+        const int sign = pick(4);
+        if (sign == 1)
+            text = "-" + text;
+        if (sign == 2)
+            text = "+" + text;
+        const std::string spaced = pick(4) == 0 ? " " + text + "\t" : text;
+        const QString q = QString::fromStdString(spaced);
+
+        // The double of the text by the general rule: from_chars, without its unknown leading "+".
+        const std::string plain = sign == 2 ? text.substr(1) : text;
+        double expected = -1;
+        const bool hasDigit = count > 0;
+        if (hasDigit) {
+            const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+            ASSERT_EQ(res.ptr, plain.data() + plain.size()) << plain;
+        }
+        const double got = Utils::getdouble(q);
+        ASSERT_EQ(got, expected) << spaced;
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << spaced;
+
+        // Integers: optional "-" and digits only, within the type's range.
+        long long whole = -1;
+        if (point < 0 && sign != 2 && hasDigit) {
+            long long v = 0;
+            const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (res.ec == std::errc() && v >= std::numeric_limits<int>::min() &&
+                v <= std::numeric_limits<int>::max())
+                whole = v;
+        }
+        ASSERT_EQ(Utils::getint(q), whole) << spaced;
+        ASSERT_EQ(Utils::getint(QStringView(q)), whole) << spaced;
     }
 }
 
