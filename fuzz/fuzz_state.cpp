@@ -30,8 +30,8 @@ static void checkConsistent(const Data &d)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ModelLog::setSink([](const QString &) {});
-    // The first byte chooses the console's offers setting, and whether even a small state's lots and
-    // bids are shared out to threads; the rest is the state.
+    // The first byte chooses the console's offers setting, and whether even a small state's lots,
+    // offers, bids and bidders are shared out to threads; the rest is the state.
     const bool useOffers = size > 0 && (data[0] & 1);
     const bool onThreads = size > 0 && (data[0] & 2);
     LotSection::recordsPerChunk = onThreads ? 2 : 256;

@@ -8,6 +8,7 @@
 #include "LotRecords.h"
 #include "LotSection.h"
 #include "ModelLog.h"
+#include "OfferSection.h"
 #include "RecordFields.h"
 #include "SortedNames.h"
 #include "TextPool.h"
@@ -100,9 +101,6 @@ private:
 constexpr int LOT_RECORD_FIELDS = LotRecords::FIELDS;
 constexpr QChar DL_CHAR = u'|';
 constexpr QChar DL2_CHAR = u',';
-
-const QString YES = QStringLiteral("yes");
-const QString NO = QStringLiteral("no");
 
 } // namespace
 
@@ -377,61 +375,46 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
         show(status, QStringLiteral("Reading offers"));
         show(progress, QString());
         Percent percent(progress);
-        // The same bidders make offers on many lots: one copy of each name.
-        TextPool offerNames;
+        // What was read is given to the lots on every way out.
+        OfferSection offers(vtLots);
         for (int i = 0; i < nbLots; ++i) {
             percent.step(i, nbLots);
-            // The lots were made on other threads, long before: ask for the next ones early.
-            if (i + 16 < nbLots) {
-                const Lot *ahead = vtLots.at(i + 16).get();
-                __builtin_prefetch(&ahead->lotNo);
-                __builtin_prefetch(&ahead->vtOffers);
+            if (!next()) {
+                offers.apply();
+                return streamFailure();
             }
-            if (i + 8 < nbLots)
-                __builtin_prefetch(vtLots.at(i + 8)->lotNo.data_ptr().d_ptr(), 1);
-            NEXT_ITEM();
             if (item.isEmpty())
                 continue;
-            Lot &lot = *vtLots.at(i);
-            RecordFields entries(item, DL_CHAR);
-            QStringView entry;
-            while (entries.next(entry)) {
-                RecordFields parts(entry, DL2_CHAR);
-                QStringView p[5];
-                for (QStringView &part : p) {
-                    if (!parts.next(part))
-                        return waitAndFail(QStringLiteral("Invalid offer received for lot ") + lot.lotNo +
-                                           QStringLiteral(". Offer=") + entry.toString());
-                }
-                const QString bidderName = offerNames.get(p[0]);
-                // (A lot's first offer has nothing to be compared with.)
-                if (!lot.vtOffers.isEmpty() && lot.getOffer(bidderName))
-                    return waitAndFail(QStringLiteral("Lot ") + lot.lotNo +
-                                       QStringLiteral(" has more than one offer for the same bidder (") +
-                                       bidderName + QStringLiteral(")."));
-                const double amount = Utils::getdouble(p[1]);
-                if (Utils::lessOrEqualZero(amount))
-                    return waitAndFail(QStringLiteral("Invalid offer amount received for lot ") + lot.lotNo +
-                                       QStringLiteral(". Amount=") + p[1].toString());
-                const double qtyOri = Utils::getdouble(p[2]);
-                if (Utils::lessOrEqualZero(qtyOri))
-                    return waitAndFail(QStringLiteral("Invalid offer qtyOri received for lot ") + lot.lotNo +
-                                       QStringLiteral(". qtyOri=") + p[2].toString());
-                const QString priceEach = p[3] == QLatin1StringView("yes")  ? YES
-                                          : p[3] == QLatin1StringView("no") ? NO
-                                                                            : p[3].toString().toLower();
-                if (priceEach != QLatin1String("yes") && priceEach != QLatin1String("no"))
-                    return QStringLiteral("Invalid offer isPriceEachOri received for lot ") + lot.lotNo +
-                           QStringLiteral(". isPriceEachOri=") + p[3].toString();
-                const int seqNo = Utils::getint(p[4]);
-                if (seqNo < 0)
-                    return waitAndFail(QStringLiteral("Invalid offer seqNo received for lot ") + lot.lotNo +
-                                       QStringLiteral(". seqNo=") + p[4].toString());
-                // No offer of this bidder yet: added as Lot::addOffer adds a new one.
-                lot.addOffer(std::make_shared<OneOffer>(lot.lotNo, bidderName, amount, qtyOri, priceEach,
-                                                        seqNo, QString()));
+            const OfferSection::Check check = offers.add(i, item);
+            if (check.fault == OfferSection::Check::NONE)
+                continue;
+            offers.apply();
+            const QString &lotNo = vtLots.at(i)->lotNo;
+            const QString what = check.what.toString();
+            switch (check.fault) {
+            case OfferSection::Check::NOT_AN_OFFER:
+                return waitAndFail(QStringLiteral("Invalid offer received for lot ") + lotNo +
+                                   QStringLiteral(". Offer=") + what);
+            case OfferSection::Check::SAME_BIDDER:
+                return waitAndFail(QStringLiteral("Lot ") + lotNo +
+                                   QStringLiteral(" has more than one offer for the same bidder (") + what +
+                                   QStringLiteral(")."));
+            case OfferSection::Check::AMOUNT:
+                return waitAndFail(QStringLiteral("Invalid offer amount received for lot ") + lotNo +
+                                   QStringLiteral(". Amount=") + what);
+            case OfferSection::Check::QTY_ORI:
+                return waitAndFail(QStringLiteral("Invalid offer qtyOri received for lot ") + lotNo +
+                                   QStringLiteral(". qtyOri=") + what);
+            case OfferSection::Check::PRICE_EACH:
+                return QStringLiteral("Invalid offer isPriceEachOri received for lot ") + lotNo +
+                       QStringLiteral(". isPriceEachOri=") + what;
+            case OfferSection::Check::SEQ_NO:
+            case OfferSection::Check::NONE:
+                return waitAndFail(QStringLiteral("Invalid offer seqNo received for lot ") + lotNo +
+                                   QStringLiteral(". seqNo=") + what);
             }
         }
+        offers.apply();
         percent.done();
     }
 

@@ -94,8 +94,9 @@ TEST(AuctionStateEquivalence, EveryReadIsTheOneRecorded)
     expectEveryReadRecorded();
 }
 
-// The same reads with the lots and bids of even the smallest state shared out to threads, a few
-// records each (GAVELSTAND_LOT_CHUNK chooses how many lot records a chunk holds; 2 unless set).
+// The same reads with the lots, offers, bids and bidders of even the smallest state shared out to
+// threads, a few records each (GAVELSTAND_LOT_CHUNK chooses how many lot and bidder records a chunk
+// holds; 2 unless set).
 TEST(AuctionStateEquivalence, EveryReadIsTheOneRecordedOnThreads)
 {
     const qsizetype units = BidSection::unitsPerPart;
