@@ -336,28 +336,9 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
             pending = std::move(*made);
             return QString();
         };
-        LotSection::Made made;
-        for (int i = 0; i < nbLots; ++i) {
-            if (!next()) {
-                // The records read before are taken first: a fault among them is met before this one.
-                streamError = false;
-                while (section.take(made, true)) {
-                    if (QString failure = takeRecord(&made); !failure.isEmpty())
-                        return failure;
-                }
-                streamError = true;
-                return takeRecord(nullptr);
-            }
-            section.add(item);
-            while (section.take(made, false)) {
-                if (QString failure = takeRecord(&made); !failure.isEmpty())
-                    return failure;
-            }
-        }
-        while (section.take(made, true)) {
-            if (QString failure = takeRecord(&made); !failure.isEmpty())
-                return failure;
-        }
+        if (QString failure = section.readAll(nbLots, next, item, streamError, takeRecord);
+            !failure.isEmpty())
+            return failure;
         if (pending.lot && !enterPending())
             return repeated();
         percent.done();
@@ -573,28 +554,8 @@ QString Data::readStateBody(FrameInput &input, std::shared_ptr<IncMap> incTable,
             pending = std::move(*made);
             return QString();
         };
-        BidderSection::Made made;
-        for (int i = 0; i < r; ++i) {
-            if (!next()) {
-                // The records read before are taken first: a fault among them is met before this one.
-                streamError = false;
-                while (section.take(made, true)) {
-                    if (QString failure = takeRecord(&made); !failure.isEmpty())
-                        return failure;
-                }
-                streamError = true;
-                return takeRecord(nullptr);
-            }
-            section.add(item);
-            while (section.take(made, false)) {
-                if (QString failure = takeRecord(&made); !failure.isEmpty())
-                    return failure;
-            }
-        }
-        while (section.take(made, true)) {
-            if (QString failure = takeRecord(&made); !failure.isEmpty())
-                return failure;
-        }
+        if (QString failure = section.readAll(r, next, item, streamError, takeRecord); !failure.isEmpty())
+            return failure;
         if (pending.bidder)
             enterPending();
         percent.done();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TaskThreads.h"
+
 #include <QString>
 #include <QThread>
 #include <QtGlobal>
@@ -12,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // The sizes of the record sections; settings for tests, shared by every kind.
@@ -47,24 +48,8 @@ public:
     using HashOf = std::function<quint32(const QString &)>;
 
     // expected: how many records the state announces (only sizes the work; any number may come).
-    RecordSection(qint64 expected, HashOf hashOf) : hashOf(std::move(hashOf))
-    {
-        const qint64 chunks = expected / std::max<qsizetype>(recordsPerChunk, 1);
-        // (The processors this process may run on, not all the machine has.)
-        const int hardware = std::max(1, QThread::idealThreadCount());
-        // A chunk or two is made at once on the reading thread: no thread is worth starting for it.
-        threads = int(std::clamp<qint64>(std::min<qint64>(chunks, std::min(maxThreads, hardware)), 1, 64));
-    }
-    ~RecordSection()
-    {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        queuedOrStopping.notify_all();
-        for (std::thread &t : workers)
-            t.join();
-    }
+    RecordSection(qint64 expected, HashOf hashOf) : hashOf(std::move(hashOf)), threads(threadsFor(expected))
+    {}
     RecordSection(const RecordSection &) = delete;
     RecordSection &operator=(const RecordSection &) = delete;
 
@@ -101,10 +86,11 @@ public:
             if (state != Chunk::MADE) {
                 if (!wait)
                     return false;
+                // Chunks still queued are made here (the oldest first: the front, if it still is);
+                // else the front is being made on another thread.
+                if (threads.runOne())
+                    continue;
                 std::unique_lock lock(mutex);
-                // (The front is the oldest chunk queued, if it still is.)
-                if (front.state == Chunk::QUEUED)
-                    makeOldestQueued(lock, own);
                 chunkMade.wait(lock, [&front] { return front.state == Chunk::MADE; });
                 continue;
             }
@@ -127,6 +113,38 @@ public:
         }
     }
 
+    // Reads count records, each by read() (false once the stream has failed) into record, and gives
+    // take() each record's Made in order, as if it were taken as soon as it was read (null for the
+    // record the stream could not give). The first failure take() answers is the answer. streamError
+    // is false while the records read before a stream fault are taken: a fault among them is met
+    // first.
+    template <typename Read, typename Take>
+    QString readAll(int count, const Read &read, const QString &record, bool &streamError, const Take &take)
+    {
+        Made made;
+        for (int i = 0; i < count; ++i) {
+            if (!read()) {
+                streamError = false;
+                while (this->take(made, true)) {
+                    if (QString failure = take(&made); !failure.isEmpty())
+                        return failure;
+                }
+                streamError = true;
+                return take(nullptr);
+            }
+            add(record);
+            while (this->take(made, false)) {
+                if (QString failure = take(&made); !failure.isEmpty())
+                    return failure;
+            }
+        }
+        while (this->take(made, true)) {
+            if (QString failure = take(&made); !failure.isEmpty())
+                return failure;
+        }
+        return {};
+    }
+
 private:
     using Maker = typename Kind::Maker;
     static_assert(Kind::FIELDS <= 32);
@@ -142,7 +160,7 @@ private:
         std::exception_ptr failed;
         // Changed under the section's lock; read without it by the reading thread, which alone
         // changes chunks and the list of chunks.
-        enum State { FILLING, QUEUED, MAKING, MADE };
+        enum State { FILLING, QUEUED, MADE };
         std::atomic<int> state{FILLING};
 
         QStringView record(size_t i) const
@@ -176,58 +194,27 @@ private:
         }
     }
 
+    static int threadsFor(qint64 expected)
+    {
+        const qint64 chunks = expected / std::max<qsizetype>(recordsPerChunk, 1);
+        // (The processors this process may run on, not all the machine has.)
+        const int hardware = std::max(1, QThread::idealThreadCount());
+        // A chunk or two is made at once on the reading thread: no thread is worth starting for it.
+        return int(std::clamp<qint64>(std::min<qint64>(chunks, std::min(maxThreads, hardware)), 1, 64));
+    }
+
     void submit()
     {
         Chunk &chunk = *chunks.back();
-        if (threads <= 1) {
-            make(chunk, own);
-            chunk.state = Chunk::MADE;
-            return;
-        }
-        {
-            std::unique_lock lock(mutex);
-            chunk.state = Chunk::QUEUED;
-            queue.push_back(&chunk);
-            // Reading far ahead of the other threads only keeps more text: help them instead.
-            if (qsizetype(queue.size()) > 2 * threads)
-                makeOldestQueued(lock, own);
-        }
-        if (workers.size() + 1 < size_t(threads)) {
-            try {
-                workers.emplace_back([this] { work(); });
-            } catch (...) {
-                // No more threads to be had: the ones there are, this one at least, do the work.
-                threads = int(workers.size()) + 1;
+        chunk.state = Chunk::QUEUED;
+        threads.give([this, &chunk](Maker &maker) {
+            make(chunk, maker);
+            {
+                std::lock_guard lock(mutex);
+                chunk.state = Chunk::MADE;
             }
-        }
-        queuedOrStopping.notify_one();
-    }
-
-    void work()
-    {
-        Maker maker;
-        std::unique_lock lock(mutex);
-        for (;;) {
-            queuedOrStopping.wait(lock, [this] { return stopping || !queue.empty(); });
-            if (stopping)
-                return;
-            makeOldestQueued(lock, maker);
-        }
-    }
-
-    // Makes the oldest queued chunk on this thread with maker (the lock is left while it does).
-    void makeOldestQueued(std::unique_lock<std::mutex> &lock, Maker &maker)
-    {
-        if (queue.empty())
-            return;
-        Chunk *chunk = queue.front();
-        queue.pop_front();
-        chunk->state = Chunk::MAKING;
-        lock.unlock();
-        make(*chunk, maker);
-        lock.lock();
-        chunk->state = Chunk::MADE;
-        chunkMade.notify_all();
+            chunkMade.notify_all();
+        });
     }
 
     // What an empty field of the chunk's first records would have been had the records before been
@@ -242,18 +229,14 @@ private:
     }
 
     HashOf hashOf;
-    int threads = 1;
-    std::vector<std::thread> workers;
     std::mutex mutex;
-    std::condition_variable queuedOrStopping;
     std::condition_variable chunkMade;
-    bool stopping = false;
     // From the chunk being taken to the one being filled.
     std::deque<std::unique_ptr<Chunk>> chunks;
-    std::deque<Chunk *> queue;
     size_t nextInFront = 0;
     bool frontChecked = false;
     // Fields filled in a record of the chunks already taken.
     quint32 filledBefore = 0;
-    Maker own;
+    // Last, so that its threads have ended before the chunks they make go.
+    TaskThreads<Maker> threads;
 };

@@ -62,6 +62,16 @@ public:
         queuedOrStopping.notify_one();
     }
 
+    // Runs the oldest task still queued on this thread; false when none is.
+    bool runOne()
+    {
+        std::unique_lock lock(mutex);
+        if (queue.empty())
+            return false;
+        runOldest(lock, own);
+        return true;
+    }
+
     // Returns once every task given has run, having run what was still queued on this thread. The
     // first exception a task threw is thrown again here, after all have ended.
     void finish()

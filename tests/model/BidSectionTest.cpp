@@ -148,6 +148,20 @@ TEST(TaskThreads, EveryTaskRunsOnceAndAFailureIsThrownOnceAllHaveEnded)
     EXPECT_EQ(ended.load(), 9);
 }
 
+TEST(TaskThreads, TheGiverRunsAQueuedTaskWhenItAsks)
+{
+    TaskThreads<Ran> pool(2);
+    EXPECT_FALSE(pool.runOne());
+    std::atomic<int> ran{0};
+    // (A single task starts no thread: it waits for the giver.)
+    pool.give([&ran](Ran &) { ++ran; });
+    EXPECT_TRUE(pool.runOne());
+    EXPECT_EQ(ran.load(), 1);
+    EXPECT_FALSE(pool.runOne());
+    pool.finish();
+    EXPECT_EQ(ran.load(), 1);
+}
+
 TEST(TaskThreads, LeftUnfinishedItWaitsForTheTasksRunningAndDropsTheOthers)
 {
     std::atomic<int> ran{0};
