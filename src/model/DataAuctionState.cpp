@@ -11,7 +11,6 @@
 #include "OfferSection.h"
 #include "RecordFields.h"
 #include "SortedNames.h"
-#include "TextPool.h"
 #include "TimedAuctionSettings.h"
 #include "Utils.h"
 
@@ -100,7 +99,6 @@ private:
 
 constexpr int LOT_RECORD_FIELDS = LotRecords::FIELDS;
 constexpr QChar DL_CHAR = u'|';
-constexpr QChar DL2_CHAR = u',';
 
 } // namespace
 

@@ -7,7 +7,7 @@
 #include <QSet>
 
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace {
 
@@ -37,8 +37,11 @@ QString priceEachOf(QStringView text)
 OfferSection::Check OfferSection::add(qsizetype lot, QStringView frame)
 {
     Check check;
-    // The names of the frame's offers so far: a lot's offers are found by upper-cased name.
-    std::vector<QStringView> names;
+    // The names of the frame's offers so far: a lot's offers are found by upper-cased name. The first
+    // few are compared one by one; past them, a set.
+    constexpr size_t FEW = 8;
+    QStringView names[FEW];
+    size_t named = 0;
     QSet<QString> upperNames;
     RecordFields entries(frame, u'|');
     QStringView entry;
@@ -50,11 +53,10 @@ OfferSection::Check OfferSection::add(qsizetype lot, QStringView frame)
         }
         const QString name = QString::fromRawData(reinterpret_cast<const QChar *>(p[0].utf16()), p[0].size());
         bool same = false;
-        // (Past a few names, a set: a lot may come with any number of offers.)
         if (!upperNames.isEmpty()) {
             same = upperNames.contains(Utils::toUpper(name));
         } else {
-            for (QStringView before : names) {
+            for (QStringView before : std::span(names, named)) {
                 if (Utils::sameUpper(
                         QString::fromRawData(reinterpret_cast<const QChar *>(before.utf16()), before.size()),
                         name)) {
@@ -88,12 +90,12 @@ OfferSection::Check OfferSection::add(qsizetype lot, QStringView frame)
         }
         if (!upperNames.isEmpty()) {
             upperNames.insert(Utils::toUpper(name));
+        } else if (named < FEW) {
+            names[named++] = p[0];
         } else {
-            names.push_back(p[0]);
-            if (names.size() >= 8) {
-                for (QStringView n : names)
-                    upperNames.insert(Utils::toUpper(n.toString()));
-            }
+            for (QStringView n : names)
+                upperNames.insert(Utils::toUpper(n.toString()));
+            upperNames.insert(Utils::toUpper(name));
         }
     }
     keep(lot, check.fault == Check::NONE ? frame : frame.first(entry.utf16() - frame.utf16()));
