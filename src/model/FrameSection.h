@@ -34,8 +34,9 @@ template <typename Applier>
 class FrameSection : public FrameSectionSettings
 {
 public:
-    explicit FrameSection(const QList<std::shared_ptr<Lot>> &lots)
-        : lots(lots),
+    // partUnits: the text of a part, for kinds whose frames cost more or less than bids per unit.
+    explicit FrameSection(const QList<std::shared_ptr<Lot>> &lots, qsizetype partUnits = unitsPerPart)
+        : lots(lots), partUnits(std::max<qsizetype>(partUnits, 1)),
           // (The processors this process may run on, not all the machine has.)
           threads(std::clamp(QThread::idealThreadCount(), 1, std::max(maxThreads, 1)))
     {}
@@ -49,7 +50,7 @@ public:
         if (size == 0)
             return;
         // A part ends where a lot's frames end: each lot is given its frames in order, on one thread.
-        if (keptUnits >= unitsPerPart && kept.back().lot != lot)
+        if (keptUnits >= partUnits && kept.back().lot != lot)
             handOut();
         if (size > roomLeft) {
             const qsizetype n = std::max(size, BLOCK_UNITS);
@@ -105,6 +106,7 @@ private:
     }
 
     const QList<std::shared_ptr<Lot>> &lots;
+    const qsizetype partUnits;
     // The parts handed out (they stay where they are while the threads read them), and the one
     // being filled.
     std::deque<std::vector<Kept>> parts;

@@ -22,7 +22,9 @@ struct OfferApplier
 class OfferSection : public FrameSection<OfferApplier>
 {
 public:
-    using FrameSection::FrameSection;
+    // (Offers are fewer than bids and cost more each to make: smaller parts, so that even a sale's
+    // few offers are shared out.)
+    explicit OfferSection(const QList<std::shared_ptr<Lot>> &lots) : FrameSection(lots, unitsPerPart / 8) {}
 
     // The first fault of a frame, in the order adding its offers meets them.
     struct Check
